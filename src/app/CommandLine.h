@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// What `leapling` was asked to do.
+struct RunOptions {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<std::filesystem::path> levelFile;
+    std::optional<std::uint64_t> frames;
+    std::optional<std::filesystem::path> input;
+    std::optional<std::string> trace;  // a path, or "-" for standard output
+    std::optional<std::filesystem::path> dataDir;
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> screenshot;
+    std::vector<std::string> checkLevel;  // --check-level paths
+    bool help = false;
+};
+
+struct CommandLineError {
+    std::string message;  // one line naming the flag
+};
+
+std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& args);
+
+std::string usageText();

@@ -1,0 +1,116 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/UI.h"
+
+namespace {
+
+const std::map<std::string, leap::Key, std::less<>>& keyNames() {
+    static const std::map<std::string, leap::Key, std::less<>> names{
+        {"left", leap::Key::Left},   {"right", leap::Key::Right}, {"up", leap::Key::Up},
+        {"down", leap::Key::Down},   {"space", leap::Key::Space}, {"escape", leap::Key::Escape}};
+    return names;
+}
+
+const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
+    using A = InputEvent::Action;
+    static const std::map<std::string, A, std::less<>> names{
+        {"down", A::Down}, {"up", A::Up}, {"press", A::Press}, {"release", A::Release},
+        {"tap", A::Tap},   {"pause", A::Pause}, {"resume", A::Resume}};
+    return names;
+}
+
+}  // namespace
+
+std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
+                                                                          const std::string& label) {
+    std::vector<InputEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        return InputScriptError{label + ":" + std::to_string(number) + ": " + what};
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string frameText, actionText, target, extra;
+        if (!(words >> frameText)) continue;
+        words >> actionText >> target >> extra;
+        InputEvent e;
+        e.line = number;
+        if (frameText.empty() || !std::all_of(frameText.begin(), frameText.end(), ::isdigit))
+            return fail("frame \"" + frameText + "\" is not a whole number");
+        try {
+            e.frame = std::stoull(frameText);
+        } catch (const std::exception&) {
+            return fail("frame \"" + frameText + "\" is too large");
+        }
+        auto action = actionNames().find(actionText);
+        if (action == actionNames().end())
+            return fail("unknown action \"" + actionText + "\" (down, up, press, release, tap, pause, resume)");
+        e.action = action->second;
+        using A = InputEvent::Action;
+        bool wantsTarget = e.action != A::Pause && e.action != A::Resume;
+        if (wantsTarget && target.empty()) return fail("\"" + actionText + "\" needs a target");
+        if (!wantsTarget && !target.empty()) return fail("\"" + actionText + "\" takes no target");
+        if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the target");
+        if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
+            return fail("unknown key \"" + target + "\" (left, right, up, down, space, escape)");
+        if (!events.empty() && e.frame < events.back().frame)
+            return fail("frame " + frameText + " comes after frame " + std::to_string(events.back().frame));
+        e.target = target;
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return InputScriptError{"leapling: cannot read input script " + path.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseInputScript(text.str(), path.string());
+}
+
+InputPlayer::InputPlayer(std::vector<InputEvent> events) : m_events(std::move(events)) {}
+
+std::uint64_t InputPlayer::lastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
+
+void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
+    using A = InputEvent::Action;
+    while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
+        const InputEvent& e = m_events[m_next++];
+        if (e.frame < frame) continue;  // frames before the run started
+        switch (e.action) {
+        case A::Down:
+        case A::Up:
+            engine.input().setKey(keyNames().find(e.target)->second, e.action == A::Down);
+            break;
+        case A::Press:
+        case A::Release:
+        case A::Tap: {
+            leap::GameObject* object = engine.scene().find(e.target);
+            leap::Button* button = object ? object->getComponent<leap::Button>() : nullptr;
+            if (!button) {
+                engine.log().warning("input script line " + std::to_string(e.line) + ": no active button named \"" +
+                                     e.target + "\"");
+                break;
+            }
+            if (e.action != A::Release) button->press();
+            if (e.action != A::Press) button->release(true);
+            break;
+        }
+        case A::Pause:
+        case A::Resume:
+            engine.applicationPause(e.action == A::Pause);
+            break;
+        }
+    }
+}

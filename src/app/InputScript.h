@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace leap {
+class Engine;
+}
+
+// Scripted input: "FRAME ACTION TARGET" per line, '#' starts a comment.
+struct InputEvent {
+    enum class Action { Down, Up, Press, Release, Tap, Pause, Resume };
+    std::uint64_t frame = 0;
+    Action action = Action::Down;
+    std::string target;
+    int line = 0;
+};
+
+struct InputScriptError {
+    std::string message;  // "FILE:LINE: what"
+};
+
+std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
+                                                                          const std::string& label);
+std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path);
+
+// Feeds one frame's events to the engine, in file order.
+class InputPlayer {
+public:
+    explicit InputPlayer(std::vector<InputEvent> events);
+    void apply(leap::Engine& engine, std::uint64_t frame);
+    std::uint64_t lastFrame() const;
+
+private:
+    std::vector<InputEvent> m_events;
+    std::size_t m_next = 0;
+};

@@ -1,0 +1,212 @@
+#include "app/Runner.h"
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/InputScript.h"
+#include "content/GameContent.h"
+#include "content/LevelCheck.h"
+#include "content/LevelFile.h"
+#include "content/LevelScene.h"
+#include "content/RunReport.h"
+#include "platform/Engine.h"
+#include "platform/sdl/Frontend.h"
+#include "platform/sdl/UserData.h"
+
+namespace {
+
+constexpr std::uint64_t kHeadlessFrameCap = 30000;
+
+std::filesystem::path assetDir() {
+    if (const char* env = std::getenv("LEAPLING_ASSETS")) return env;
+    return LEAP_ASSET_DIR;
+}
+
+// Trace lines, one JSON object per frame, then the summary.
+class TraceWriter {
+public:
+    bool open(const std::optional<std::string>& target) {
+        if (!target) return true;
+        if (*target == "-") {
+            m_out = &std::cout;
+            return true;
+        }
+        m_file.open(*target, std::ios::binary | std::ios::trunc);
+        m_out = &m_file;
+        return m_file.good();
+    }
+    bool toStdout() const { return m_out == &std::cout; }
+    void frame(leap::Engine& engine, std::uint64_t frame) {
+        if (!m_out) return;
+        leap::OrderedJson line;
+        line["frame"] = frame;
+        line["scene"] = engine.sceneName();
+        addTraceFields(engine, line);
+        *m_out << line.dump() << '\n';
+    }
+    void summary(const std::string& text) {
+        if (m_out) *m_out << text << '\n';
+        if (!toStdout()) std::cout << text << '\n';
+        if (m_out) m_out->flush();
+    }
+
+private:
+    std::ofstream m_file;
+    std::ostream* m_out = nullptr;
+};
+
+std::string summaryLine(leap::Engine& engine, std::uint64_t frames) {
+    RunOutcome outcome = runOutcome(engine);
+    leap::OrderedJson s;
+    s["summary"] = true;
+    s["scene"] = engine.sceneName();
+    s["result"] = outcome.result;
+    s["stars"] = outcome.stars;
+    s["score"] = outcome.score;
+    s["frames"] = frames;
+    return s.dump();
+}
+
+struct Session {
+    std::unique_ptr<GameContent> content;
+    std::unique_ptr<leap::Engine> engine;
+    std::unique_ptr<InputPlayer> input;
+};
+
+// Everything but the window: content, engine, store, first scene, script. 0 when ready.
+int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool windowed) {
+    s.content = std::make_unique<GameContent>(assetDir());
+
+    std::optional<LevelData> levelFromFile;
+    if (o.levelFile) {
+        LevelLoadResult loaded = loadLevelFile(*o.levelFile, s.content->catalog);
+        if (!loaded.level) {
+            bool unreadable = loaded.problems.size() == 1 && loaded.problems.front().what.find("cannot be read") !=
+                                                                  std::string::npos;
+            for (const auto& p : loaded.problems) std::cerr << formatProblem(p) << '\n';
+            return unreadable ? 2 : 1;
+        }
+        levelFromFile = std::move(loaded.level);
+    }
+
+    std::vector<InputEvent> events;
+    if (o.input) {
+        auto script = loadInputScript(*o.input);
+        if (auto* err = std::get_if<InputScriptError>(&script)) {
+            std::cerr << err->message << '\n';
+            return 2;
+        }
+        events = std::get<std::vector<InputEvent>>(std::move(script));
+    }
+    s.input = std::make_unique<InputPlayer>(std::move(events));
+
+    std::optional<std::filesystem::path> dataDir = o.dataDir;
+    if (!dataDir && windowed) dataDir = leap::sdl::userDataDir();
+    config.seed = o.seed;
+    // A headless run without --data-dir never touches the player's saved game.
+    if (dataDir) config.prefsFile = *dataDir / "prefs.json";
+    s.engine = std::make_unique<leap::Engine>(std::move(config));
+    s.engine->setSceneList(s.content->sceneList(s.engine->log()));
+
+    if (levelFromFile) {
+        const LevelData& level = *levelFromFile;
+        s.engine->loadSceneNow(std::to_string(level.number), [&](leap::Scene& scene) {
+            buildLevelScene(scene, level, s.content->catalog);
+        });
+        return 0;
+    }
+    std::string first = o.scene.value_or("0A");
+    bool known = false;
+    for (const auto& d : s.engine->sceneList()) known = known || d.name == first;
+    if (!known) {
+        std::cerr << "leapling: --scene \"" << first << "\" is not a scene (0A, 0B, 1 ... 60)\n";
+        return 2;
+    }
+    if (first != "0A" && first != "0B") {
+        LevelLoadResult loaded = loadLevelFile(s.content->levelFile(std::stoi(first)), s.content->catalog);
+        if (!loaded.level) {
+            for (const auto& p : loaded.problems) std::cerr << formatProblem(p) << '\n';
+            return 1;
+        }
+    }
+    s.engine->loadSceneNow(first);
+    return 0;
+}
+
+int runHeadless(const RunOptions& o) {
+    Session s;
+    if (int status = prepare(o, s, {}, false)) return status;
+    TraceWriter trace;
+    if (!trace.open(o.trace)) {
+        std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
+        return 2;
+    }
+    std::uint64_t limit = o.frames.value_or(kHeadlessFrameCap);
+    std::uint64_t frame = 0;
+    for (; frame < limit; ++frame) {
+        s.input->apply(*s.engine, frame);
+        s.engine->step();
+        trace.frame(*s.engine, frame);
+        if (s.engine->quitRequested()) {
+            ++frame;
+            break;
+        }
+        if (!o.frames && runOutcome(*s.engine).ended) {
+            ++frame;
+            break;
+        }
+    }
+    s.engine->shutdown();
+    trace.summary(summaryLine(*s.engine, frame));
+    return 0;
+}
+
+int runWindowed(const RunOptions& o) {
+    leap::Log bootLog;
+    leap::sdl::FrontendOptions fo;
+    fo.assetDir = assetDir();
+    fo.screenshot = o.screenshot;
+    fo.frames = o.frames;
+    auto frontend = leap::sdl::Frontend::create(fo, bootLog);
+    if (!frontend) {
+        std::cerr << "leapling: no window could be opened (see above); try --headless\n";
+        return 2;
+    }
+    leap::EngineConfig config;
+    config.audio = frontend->makeAudioOutput();
+    config.services.platform = frontend->makePlatformBridge();
+    Session s;
+    if (int status = prepare(o, s, std::move(config), !o.screenshot || o.dataDir)) return status;
+    TraceWriter trace;
+    if (!trace.open(o.trace)) {
+        std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
+        return 2;
+    }
+    std::uint64_t frames = 0;
+    leap::sdl::FrameHooks hooks;
+    hooks.beforeFrame = [&](std::uint64_t f) { s.input->apply(*s.engine, f); };
+    hooks.afterFrame = [&](std::uint64_t f) {
+        frames = f + 1;
+        trace.frame(*s.engine, f);
+        return !o.frames || frames < *o.frames;
+    };
+    int status = frontend->run(*s.engine, hooks);
+    s.engine->shutdown();
+    if (o.trace) trace.summary(summaryLine(*s.engine, frames));
+    return status;
+}
+
+}  // namespace
+
+int runLeapling(const RunOptions& o) {
+    if (o.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (!o.checkLevel.empty()) {
+        GameContent content(assetDir());
+        return checkLevelFiles(o.checkLevel, content.catalog, std::cout);
+    }
+    return o.headless ? runHeadless(o) : runWindowed(o);
+}

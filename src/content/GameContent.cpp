@@ -1,0 +1,34 @@
+#include "content/GameContent.h"
+
+#include "content/LevelFile.h"
+#include "content/LevelScene.h"
+
+GameContent::GameContent(std::filesystem::path assets)
+    : assetDir(std::move(assets)), catalog(makeGameCatalog()) {}
+
+std::filesystem::path GameContent::levelFile(int number) const {
+    return assetDir / "levels" / (std::to_string(number) + ".json");
+}
+
+PrefabCatalog makeGameCatalog() {
+    PrefabCatalog catalog;
+    return catalog;
+}
+
+std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
+    std::vector<leap::SceneDefinition> scenes;
+    // The menus are empty scenes until they are built.
+    scenes.push_back({"0A", [](leap::Scene&) {}});
+    scenes.push_back({"0B", [](leap::Scene&) {}});
+    for (int n = 1; n <= 60; ++n) {
+        scenes.push_back({std::to_string(n), [this, n, &log](leap::Scene& scene) {
+                              LevelLoadResult loaded = loadLevelFile(levelFile(n), catalog);
+                              if (!loaded.level) {
+                                  for (const auto& p : loaded.problems) log.error(formatProblem(p));
+                                  return;
+                              }
+                              buildLevelScene(scene, *loaded.level, catalog);
+                          }});
+    }
+    return scenes;
+}

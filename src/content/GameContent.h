@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/PrefabCatalog.h"
+#include "platform/Engine.h"
+
+// What the game is made of at run time: where its data lives and the object types its level
+// files may name.
+struct GameContent {
+    std::filesystem::path assetDir;
+    PrefabCatalog catalog;
+
+    explicit GameContent(std::filesystem::path assets);
+
+    std::filesystem::path levelFile(int number) const;
+    // "0A", "0B", "1" ... "60", in that order.
+    std::vector<leap::SceneDefinition> sceneList(leap::Log& log) const;
+};
+
+// Every object type the game can place from a level file.
+PrefabCatalog makeGameCatalog();

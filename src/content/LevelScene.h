@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Scene.h"
+
+struct LevelData;
+class PrefabCatalog;
+
+// Layers of the level's static pieces.
+constexpr int kGroundLayer = 0;
+
+// Builds a level scene: the main camera, the tiles (drawn per cell, solid shapes merged),
+// and every object through its type's builder.
+void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCatalog& catalog);
+
+// The tile art frame for a ground cell: neighbours of the same kind, up 1, right 2, down 4,
+// left 8.
+int groundTileMask(const LevelData& level, int row, int col);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Scheduler.h"
+
+namespace leap {
+
+class Shape;
+struct Collision;
+class Scene;
+class Engine;
+
+// Game logic attached to a game object. The engine calls the hooks at the moments of the
+// frame order; hooks run only while the behaviour is enabled and its object is active.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    // Enabled and on an active object: the hooks run.
+    bool isActiveAndEnabled() const;
+
+    Scene& scene() const;
+    Engine& engine() const;
+
+    // Lifecycle hooks, named as the game's design names them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter2D(Shape& /*other*/) {}
+    virtual void OnTriggerExit2D(Shape& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision& /*collision*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDestroy() {}
+
+    // Operations callable by name: animation events, deferred calls by name, messages.
+    void expose(std::string name, std::function<void()> operation);
+    bool call(std::string_view operation);
+    bool exposes(std::string_view operation) const;
+
+    // Deferred calls: run after the given game seconds, unless this behaviour is gone first.
+    void invoke(std::function<void()> call, float seconds);
+    void invoke(std::string_view operation, float seconds);
+    void cancelInvoke();
+    bool isInvoking() const;
+
+    // Timed routines; they stop when the object leaves the active hierarchy.
+    Scheduler::RoutineId startRoutine(Routine routine);
+    void stopRoutine(Scheduler::RoutineId id);
+    void stopAllRoutines();
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    bool isBehaviour() const override { return true; }
+
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool m_destroyCalled = false;
+    std::vector<std::pair<std::string, std::function<void()>>> m_operations;
+};
+
+}  // namespace leap

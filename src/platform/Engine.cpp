@@ -1,0 +1,152 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+
+namespace leap {
+
+Engine::Engine(EngineConfig config)
+    : m_random(config.seed),
+      m_prefs(config.prefsFile ? std::make_unique<PreferenceStore>(*config.prefsFile, &m_log)
+                               : std::make_unique<PreferenceStore>()),
+      m_audio(config.audio ? std::move(config.audio) : std::make_unique<NullAudioOutput>()),
+      m_services(std::move(config.services)),
+      m_physics(std::make_unique<Physics>()),
+      m_scene(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() {
+    // Objects go before the systems they are registered with.
+    m_scene.reset();
+}
+
+Camera* Engine::mainCamera() const {
+    for (auto* c : m_cameras)
+        if (c->isMain && c->enabled && !c->gameObject().isDestroyed() &&
+            c->gameObject().activeInHierarchy())
+            return c;
+    return nullptr;
+}
+
+void Engine::setSceneList(std::vector<SceneDefinition> scenes) { m_sceneList = std::move(scenes); }
+
+bool Engine::loadScene(std::string_view name) {
+    for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
+        if (m_sceneList[i].name == name) {
+            m_pendingScene = PendingLoad{m_sceneList[i].name, static_cast<int>(i)};
+            return true;
+        }
+    }
+    m_log.error("no scene named \"" + std::string(name) + "\" in the scene list");
+    return false;
+}
+
+bool Engine::loadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(m_sceneList.size())) {
+        m_log.error("no scene at index " + std::to_string(index) + " in the scene list");
+        return false;
+    }
+    m_pendingScene = PendingLoad{m_sceneList[static_cast<std::size_t>(index)].name, index};
+    return true;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
+        if (m_sceneList[i].name == name) {
+            auto build = m_sceneList[i].build;
+            buildScene(m_sceneList[i].name, static_cast<int>(i), build);
+            return true;
+        }
+    }
+    m_log.error("no scene named \"" + std::string(name) + "\" in the scene list");
+    return false;
+}
+
+void Engine::loadSceneNow(std::string name, const std::function<void(Scene&)>& build) {
+    int index = -1;
+    for (std::size_t i = 0; i < m_sceneList.size(); ++i)
+        if (m_sceneList[i].name == name) index = static_cast<int>(i);
+    buildScene(std::move(name), index, build);
+}
+
+void Engine::buildScene(std::string name, int index, const std::function<void(Scene&)>& build) {
+    m_pendingScene.reset();
+    m_scene->clearExceptKept();
+    m_sceneName = std::move(name);
+    m_sceneIndex = index;
+    m_scene->beginBuild();
+    if (build) build(*m_scene);
+    m_scene->endBuild();
+    m_scene->awakePending();
+}
+
+void Engine::performPendingLoad() {
+    if (!m_pendingScene) return;
+    PendingLoad load = *m_pendingScene;
+    auto build = m_sceneList[static_cast<std::size_t>(load.index)].build;
+    buildScene(load.name, load.index, build);
+}
+
+void Engine::step(const std::function<void()>& render) {
+    // The clock reads the start of the frame being run: 0 on the first one.
+    if (m_time.frameCount > 0) {
+        m_time.time += m_time.deltaTime;
+        m_time.realtime += m_time.unscaledDeltaTime;
+    }
+    m_time.deltaTime = m_time.fixedDeltaTime * m_time.timeScale;
+    m_time.unscaledDeltaTime = m_time.fixedDeltaTime;
+
+    // 1. Input has been polled; pointers reach the buttons.
+    m_scene->awakePending();
+    m_ui.process(*m_scene, m_input);
+
+    // 2. Fixed update, one physics step, contacts dispatched inside it.
+    m_scene->runFixedUpdate();
+    if (m_time.deltaTime > 0.0f) m_physics->step(m_time.deltaTime);
+
+    // 3. Start, then Update.
+    m_scene->awakePending();
+    m_scene->runStart();
+    m_scene->runUpdate();
+
+    // 4. Deferred calls, then routines.
+    m_scheduler.runDue(m_time);
+
+    // 5. Animation.
+    std::vector<Animator*> animators = m_animators;  // events may create or remove animators
+    for (auto* a : animators)
+        if (std::find(m_animators.begin(), m_animators.end(), a) != m_animators.end())
+            a->advance(m_time.deltaTime);
+
+    // 6. Late update.
+    m_scene->runLateUpdate();
+
+    // 7. Render.
+    if (render) render();
+
+    m_audio->update(m_time.unscaledDeltaTime);
+
+    // 8. End of frame.
+    m_scene->flushDestroyed();
+    performPendingLoad();
+    m_input.beginFrame();
+    ++m_time.frameCount;
+}
+
+void Engine::applicationPause(bool paused) {
+    if (m_appPaused == paused) return;
+    m_appPaused = paused;
+    m_scene->broadcastApplicationPause(paused);
+    // A phone may kill a backgrounded game without warning.
+    if (paused) m_prefs->flush();
+}
+
+void Engine::shutdown() { m_prefs->flush(); }
+
+void Engine::addAnimator(Animator* a) { m_animators.push_back(a); }
+void Engine::removeAnimator(Animator* a) { std::erase(m_animators, a); }
+void Engine::addCamera(Camera* c) { m_cameras.push_back(c); }
+void Engine::removeCamera(Camera* c) { std::erase(m_cameras, c); }
+
+}  // namespace leap

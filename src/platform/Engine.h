@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+namespace leap {
+
+class Camera;
+class Animator;
+
+struct SceneDefinition {
+    std::string name;
+    std::function<void(Scene&)> build;
+};
+
+struct EngineConfig {
+    std::uint64_t seed = 0;
+    std::optional<std::filesystem::path> prefsFile;  // in memory when absent
+    std::unique_ptr<AudioOutput> audio;       // silent when absent
+    Services services;                        // local stand-ins when absent
+};
+
+// Runs the frame loop over one scene at a time. Every game behaviour reaches the engine's
+// services through this object (found from its own game object), never through globals.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Input& input() { return m_input; }
+    Physics& physics() { return *m_physics; }
+    Scheduler& scheduler() { return m_scheduler; }
+    AudioOutput& audio() { return *m_audio; }
+    PreferenceStore& prefs() { return *m_prefs; }
+    Log& log() { return m_log; }
+    Random& random() { return m_random; }
+    Services& services() { return m_services; }
+    UISystem& ui() { return m_ui; }
+    Scene& scene() { return *m_scene; }
+
+    // The main camera: the first active camera marked main.
+    Camera* mainCamera() const;
+
+    // Scenes in their fixed order; loading runs at the end of the current frame.
+    void setSceneList(std::vector<SceneDefinition> scenes);
+    const std::vector<SceneDefinition>& sceneList() const { return m_sceneList; }
+    bool loadScene(std::string_view name);
+    bool loadScene(int index);
+    // Loads at once, outside a frame: the first scene of a run, tests.
+    bool loadSceneNow(std::string_view name);
+    // Replaces the scene with one built by the caller (a level file, a test fixture).
+    void loadSceneNow(std::string name, const std::function<void(Scene&)>& build);
+    const std::string& sceneName() const { return m_sceneName; }
+    int sceneIndex() const { return m_sceneIndex; }
+    bool sceneLoadPending() const { return m_pendingScene.has_value(); }
+
+    void keepAcrossLoads(GameObject& object) { m_scene->keepAcrossLoads(object); }
+
+    // One frame in the fixed order; input for it has been fed already. The render callback
+    // runs at step 7 (windowed only).
+    void step(const std::function<void()>& render = {});
+    // The application goes to the background (true) or comes back (false). Saves the store
+    // on the way out, so a killed background process loses nothing.
+    void applicationPause(bool paused);
+    bool isApplicationPaused() const { return m_appPaused; }
+    // Saves the store; the runner calls it at quit.
+    void shutdown();
+
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
+    // Animators advance at step 5; they register themselves.
+    void addAnimator(Animator* a);
+    void removeAnimator(Animator* a);
+    void addCamera(Camera* c);
+    void removeCamera(Camera* c);
+
+private:
+    void performPendingLoad();
+    void buildScene(std::string name, int index, const std::function<void(Scene&)>& build);
+
+    Time m_time;
+    Input m_input;
+    Log m_log;
+    Random m_random;
+    Scheduler m_scheduler;
+    std::unique_ptr<PreferenceStore> m_prefs;
+    std::unique_ptr<AudioOutput> m_audio;
+    Services m_services;
+    UISystem m_ui;
+    std::unique_ptr<Physics> m_physics;
+    std::unique_ptr<Scene> m_scene;
+    std::vector<SceneDefinition> m_sceneList;
+    std::string m_sceneName;
+    int m_sceneIndex = -1;
+    struct PendingLoad {
+        std::string name;
+        int index;
+    };
+    std::optional<PendingLoad> m_pendingScene;
+    std::vector<Animator*> m_animators;
+    std::vector<Camera*> m_cameras;
+    bool m_appPaused = false;
+    bool m_quitRequested = false;
+};
+
+}  // namespace leap

@@ -1,0 +1,30 @@
+#include "platform/Input.h"
+
+namespace leap {
+
+void Input::beginFrame() {
+    m_pressed.fill(false);
+    m_released.fill(false);
+    m_pointerEvents.clear();
+}
+
+void Input::setKey(Key key, bool down) {
+    auto i = index(key);
+    if (m_held[i] == down) return;
+    m_held[i] = down;
+    (down ? m_pressed : m_released)[i] = true;
+}
+
+void Input::pointerDown(std::int64_t id, Vec2 p) {
+    m_pointerEvents.push_back({PointerEvent::Kind::Down, {id, p, true}});
+}
+
+void Input::pointerMove(std::int64_t id, Vec2 p) {
+    m_pointerEvents.push_back({PointerEvent::Kind::Move, {id, p, true}});
+}
+
+void Input::pointerUp(std::int64_t id, Vec2 p) {
+    m_pointerEvents.push_back({PointerEvent::Kind::Up, {id, p, false}});
+}
+
+}  // namespace leap

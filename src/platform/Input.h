@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace leap {
+
+// Game actions. The desktop maps keyboard keys and gamepad buttons onto these.
+enum class Key : std::uint8_t { Left, Right, Up, Down, Space, Escape, Shoot, Enter, Count };
+
+struct Pointer {
+    std::int64_t id = 0;  // mouse 0, touches by finger id
+    Vec2 position;        // canvas units, origin bottom-left
+    bool down = false;
+};
+
+// Pressed and released this frame, plus held state. Fed by a back end before each frame.
+class Input {
+public:
+    void beginFrame();
+
+    void setKey(Key key, bool down);
+    bool getKey(Key key) const { return m_held[index(key)]; }
+    bool getKeyDown(Key key) const { return m_pressed[index(key)]; }
+    bool getKeyUp(Key key) const { return m_released[index(key)]; }
+
+    void pointerDown(std::int64_t id, Vec2 canvasPosition);
+    void pointerMove(std::int64_t id, Vec2 canvasPosition);
+    void pointerUp(std::int64_t id, Vec2 canvasPosition);
+
+    struct PointerEvent {
+        enum class Kind { Down, Move, Up } kind;
+        Pointer pointer;
+    };
+    const std::vector<PointerEvent>& pointerEvents() const { return m_pointerEvents; }
+
+private:
+    static constexpr std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+    std::array<bool, kKeys> m_held{};
+    std::array<bool, kKeys> m_pressed{};
+    std::array<bool, kKeys> m_released{};
+    std::vector<PointerEvent> m_pointerEvents;
+};
+
+}  // namespace leap

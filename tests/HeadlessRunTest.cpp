@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game binary with standard error folded into the output.
+Run leapling(const std::string& args) {
+    std::string command = std::string(LEAP_BINARY) + " " + args + " 2>&1";
+    Run run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string fixture(const std::string& name) { return std::string(LEAP_TEST_DIR) + "/fixtures/" + name; }
+
+class TempDir {
+public:
+    TempDir() : m_path(fs::temp_directory_path() / ("leapling-run-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(counter()++))) {
+        fs::create_directories(m_path);
+    }
+    ~TempDir() { fs::remove_all(m_path); }
+    const fs::path& path() const { return m_path; }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    fs::path m_path;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(HeadlessRun, TracesEveryFrameThenASummary) {
+    TempDir dir;
+    auto run = leapling("--headless --level-file " + fixture("tiny.json") + " --frames 5 --trace - --data-dir " +
+                        dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::vector<leap::Json> trace;
+    while (std::getline(lines, line))
+        if (!line.empty() && line.front() == '{') trace.push_back(leap::Json::parse(line));
+    ASSERT_EQ(trace.size(), 6u);
+    for (int f = 0; f < 5; ++f) {
+        EXPECT_EQ(trace[static_cast<std::size_t>(f)]["frame"], f);
+        EXPECT_EQ(trace[static_cast<std::size_t>(f)]["scene"], "1");
+    }
+    EXPECT_EQ(trace[5]["summary"], true);
+    EXPECT_EQ(trace[5]["frames"], 5);
+    EXPECT_EQ(trace[5]["result"], "running");
+}
+
+TEST(HeadlessRun, SameInputSameTrace) {
+    TempDir dir;
+    std::ofstream(dir.path() / "in.txt") << "0 down right\n20 down up\n25 up up\n40 up right\n";
+    auto once = [&](const std::string& name) {
+        auto run = leapling("--headless --level-file " + fixture("tiny.json") + " --frames 60 --seed 3 --input " +
+                            (dir.path() / "in.txt").string() + " --trace " + (dir.path() / name).string() +
+                            " --data-dir " + (dir.path() / ("data-" + name)).string());
+        EXPECT_EQ(run.status, 0) << run.out;
+        return readFile(dir.path() / name);
+    };
+    std::string a = once("a.jsonl");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, once("b.jsonl"));
+}
+
+TEST(HeadlessRun, BadInputExitsWithOneClearLine) {
+    TempDir dir;
+    std::ofstream(dir.path() / "bad.json") << "{ \"format\": 1, ";
+    std::ofstream(dir.path() / "bad.txt") << "0 fly away\n";
+    struct Case {
+        std::string args;
+        int status;
+        std::string mention;
+    };
+    const Case cases[] = {
+        {"--headless --wings", 2, "--wings"},
+        {"--headless --frames", 2, "--frames"},
+        {"--headless --level-file " + (dir.path() / "missing.json").string(), 2, "missing.json"},
+        {"--headless --level-file " + (dir.path() / "bad.json").string(), 1, "bad.json"},
+        {"--headless --level-file " + fixture("tiny.json") + " --input " + (dir.path() / "none.txt").string(), 2,
+         "none.txt"},
+        {"--headless --level-file " + fixture("tiny.json") + " --input " + (dir.path() / "bad.txt").string(), 2,
+         "bad.txt:1"},
+        {"--headless --scene 99", 2, "99"},
+        {"--check-level " + fixture("tiny.json") + " " + (dir.path() / "bad.json").string(), 1, "bad.json"},
+    };
+    for (const auto& c : cases) {
+        auto run = leapling(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.mention), std::string::npos) << c.args << "\n" << run.out;
+    }
+    EXPECT_EQ(leapling("--check-level " + fixture("tiny.json")).status, 0);
+}
