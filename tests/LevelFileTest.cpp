@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/LevelCheck.h"
+#include "content/LevelFile.h"
+#include "content/PrefabCatalog.h"
+
+namespace fs = std::filesystem;
+using leap::Json;
+
+namespace {
+
+PrefabCatalog testCatalog() {
+    PrefabCatalog catalog;
+    catalog.add({"TestThing",
+                 {{"Speed", PropSpec::floatRange(-10, 10)},
+                  {"Count", PropSpec::intRange(0, 5)},
+                  {"Flag", PropSpec::boolean()}},
+                 {}});
+    return catalog;
+}
+
+// A valid level; the bad cases below change one part of it.
+const char* const kBase = R"({
+  "format": 1, "number": 1, "world": "green", "theme": "overworld", "timeLimit": 300,
+  "music": 1, "isWater": false,
+  "tiles": ["....", "####"],
+  "player": {"x": 1.5, "y": 1.5}
+})";
+
+// The base level with a JSON merge patch applied (null removes a field).
+std::string patched(const char* patch) {
+    Json level = Json::parse(kBase);
+    level.merge_patch(Json::parse(patch));
+    return level.dump();
+}
+
+std::string describe(const LevelLoadResult& result) {
+    std::string text;
+    for (const auto& p : result.problems) text += formatProblem(p) + "\n";
+    return text;
+}
+
+TEST(LevelFileTest, GoodLevelPlacesTileObjectsAtCellCentres) {
+    const std::string text = R"({
+      "format": 1, "number": 12, "world": "ice", "theme": "water", "timeLimit": 349,
+      "music": 4, "isWater": true,
+      "tiles": ["....T", ".P..o", "#####"],
+      "legend": {"T": "TestThing", "o": "TestThing"},
+      "objects": [{"type": "TestThing", "x": 2.5, "y": 1.25, "props": {"Speed": -1.5, "Count": 5, "Flag": true}}]
+    })";
+    const LevelLoadResult result = parseLevel(text, "good.json", testCatalog());
+    ASSERT_TRUE(result.level) << describe(result);
+    const LevelData& level = *result.level;
+    EXPECT_EQ(level.number, 12);
+    EXPECT_EQ(level.world, "ice");
+    EXPECT_EQ(level.theme, "water");
+    EXPECT_EQ(level.timeLimit, 349);
+    EXPECT_EQ(level.music, 4);
+    EXPECT_TRUE(level.isWater);
+    EXPECT_EQ(level.legend.at('o'), "TestThing");  // overrides the default coin
+    EXPECT_EQ(level.legend.at('#'), "ground");
+
+    ASSERT_EQ(level.objects.size(), 3u);
+    EXPECT_EQ(level.objects[0].x, 2.5f);
+    EXPECT_EQ(level.objects[0].y, 1.25f);
+    EXPECT_EQ(level.objects[0].props["Speed"], -1.5);
+    EXPECT_EQ(level.objects[0].row, -1);
+    // The bottom row spans y 0..1, so the top row of three spans 2..3.
+    EXPECT_EQ(level.objects[1].type, "TestThing");
+    EXPECT_EQ(level.objects[1].x, 4.5f);
+    EXPECT_EQ(level.objects[1].y, 2.5f);
+    EXPECT_EQ(level.objects[1].row, 0);
+    EXPECT_EQ(level.objects[1].col, 4);
+    EXPECT_EQ(level.objects[2].x, 4.5f);
+    EXPECT_EQ(level.objects[2].y, 1.5f);
+
+    ASSERT_TRUE(level.hasPlayer);
+    EXPECT_EQ(level.player.x, 1.5f);
+    EXPECT_EQ(level.player.y, 1.5f);
+}
+
+struct BadCase {
+    const char* name;
+    std::string text;
+    const char* where;  // part of some problem's place
+    const char* what;   // part of that problem's message
+};
+
+class BadLevelTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadLevelTest, IsRejectedWithThePlaceAndTheReason) {
+    const BadCase& c = GetParam();
+    const LevelLoadResult result = parseLevel(c.text, "bad.json", testCatalog());
+    EXPECT_FALSE(result.level);
+    bool found = false;
+    for (const auto& p : result.problems) {
+        EXPECT_EQ(p.file, "bad.json");
+        found = found || (p.where.find(c.where) != std::string::npos && p.what.find(c.what) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "expected " << c.where << ": " << c.what << "\ngot:\n" << describe(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLevelTest,
+    ::testing::Values(
+        BadCase{"NotJson", "{\"format\": 1,\n \"number\": }", "line 2", "not valid JSON"},
+        BadCase{"Empty", "", "line 1", "not valid JSON"},
+        BadCase{"NotAnObject", "[1, 2]", "", "must be a JSON object"},
+        BadCase{"MissingTiles", patched(R"({"tiles": null})"), "tiles", "required field is missing"},
+        BadCase{"NoRows", patched(R"({"tiles": []})"), "tiles", "at least one row"},
+        BadCase{"RowNotString", patched(R"({"tiles": ["....", 7]})"), "tiles row 2", "must be a string"},
+        BadCase{"UnequalRows", patched(R"({"tiles": ["....", "...", "####"]})"), "tiles row 2",
+                "row 2 has 3 characters, row 1 has 4"},
+        BadCase{"UnknownCharacter", patched(R"({"tiles": ["..Z.", "####"]})"), "tiles row 1 col 3",
+                "unknown character 'Z'"},
+        BadCase{"MissingFormat", patched(R"({"format": null})"), "format", "required field is missing"},
+        BadCase{"Format2", patched(R"({"format": 2})"), "format", "not supported"},
+        BadCase{"NumberNotInteger", patched(R"({"number": 1.5})"), "number", "must be an integer"},
+        BadCase{"Number61", patched(R"({"number": 61})"), "number", "61 is outside 1..60"},
+        BadCase{"Number0", patched(R"({"number": 0})"), "number", "outside 1..60"},
+        BadCase{"WorldMoon", patched(R"({"world": "moon"})"), "world", "\"moon\" is not one of green, ice, desert"},
+        BadCase{"ThemeNotString", patched(R"({"theme": 3})"), "theme", "must be a string"},
+        BadCase{"TimeLimit350", patched(R"({"timeLimit": 350})"), "timeLimit", "350 is outside 1..349"},
+        BadCase{"Music6", patched(R"({"music": 6})"), "music", "outside 0..5"},
+        BadCase{"IsWaterText", patched(R"({"isWater": "no"})"), "isWater", "must be true or false"},
+        BadCase{"UnknownTopField", patched(R"({"colour": "red"})"), "colour", "unknown field"},
+        BadCase{"ObjectUnknownType", patched(R"({"objects": [{"type": "Dragon", "x": 1, "y": 1}]})"),
+                "objects[0].type", "unknown type \"Dragon\""},
+        BadCase{"ObjectMissingX", patched(R"({"objects": [{"type": "TestThing", "y": 1}]})"), "objects[0].x",
+                "required field is missing"},
+        BadCase{"ObjectYText", patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": "up"}]})"),
+                "objects[0].y", "must be a number"},
+        BadCase{"ObjectUnknownField", patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "z": 0}]})"),
+                "objects[0].z", "unknown field"},
+        BadCase{"UnknownProp",
+                patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "props": {"Sped": 1}}]})"),
+                "objects[0].props.Sped", "unknown prop for TestThing"},
+        BadCase{"PropOutOfRange",
+                patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "props": {"Speed": 20}}]})"),
+                "objects[0].props.Speed", "20 is outside -10..10"},
+        BadCase{"PropWrongKind",
+                patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "props": {"Count": 1.5}}]})"),
+                "objects[0].props.Count", "must be an integer"},
+        BadCase{"TwoPlayerStarts", patched(R"({"tiles": ["P..P", "####"], "player": null})"), "tiles row 1 col 4",
+                "a second player start"},
+        BadCase{"PlayerTileAndField", patched(R"({"tiles": ["P...", "####"]})"), "player", "both"},
+        BadCase{"NoPlayer", patched(R"({"player": null})"), "player", "required field is missing"},
+        BadCase{"PlayerOutsideGrid", patched(R"({"player": {"x": 4.5, "y": 1}})"), "player.x",
+                "outside the tile grid"},
+        BadCase{"UnregisteredTileType", patched(R"({"tiles": ["..g.", "####"]})"), "tiles row 1 col 3",
+                "type Monster is not available"},
+        BadCase{"LegendUnregisteredType", patched(R"({"legend": {"Z": "Dragon"}})"), "legend.Z",
+                "type Dragon is not available"},
+        BadCase{"LegendLongKey", patched(R"({"legend": {"ZZ": "TestThing"}})"), "legend.ZZ", "single character"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(LevelFileTest, ReportsEveryProblemNotJustTheFirst) {
+    const auto result = parseLevel(patched(R"({"format": 2, "world": "moon", "colour": "red"})"), "three.json",
+                                   testCatalog());
+    ASSERT_EQ(result.problems.size(), 3u) << describe(result);
+    const std::string text = describe(result);
+    EXPECT_NE(text.find("three.json: format: "), std::string::npos) << text;
+    EXPECT_NE(text.find("three.json: world: "), std::string::npos) << text;
+    EXPECT_NE(text.find("three.json: colour: unknown field"), std::string::npos) << text;
+}
+
+TEST(LevelFileTest, OddInputsNeverThrow) {
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    for (const std::string& text : {deep, std::string("null"), std::string("1e999"), std::string("\xff\xfe"),
+                                    std::string(R"({"tiles": [null, {}, []], "objects": {"a": 1}})"),
+                                    std::string(R"({"number": 18446744073709551615, "legend": []})"),
+                                    std::string(R"({"player": [], "objects": [[], 3, {"props": 1}]})")}) {
+        LevelLoadResult result;
+        EXPECT_NO_THROW(result = parseLevel(text, "odd.json", testCatalog()));
+        EXPECT_FALSE(result.level);
+        EXPECT_FALSE(result.problems.empty());
+    }
+}
+
+class LevelCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "leap-levels-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write(const char* name, const std::string& text) {
+        const fs::path path = dir / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    fs::path dir;
+};
+
+TEST_F(LevelCheckTest, PrintsEachProblemAndFailsWhenAnyFileIsBad) {
+    const std::string good = write("1.json", kBase);
+    const std::string bad = write("2.json", patched(R"({"number": 61})"));
+    const std::string missing = (dir / "3.json").string();
+    std::ostringstream out;
+
+    EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 1);
+    EXPECT_EQ(out.str(), good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing + ": cannot be read\n");
+
+    std::ostringstream allGood;
+    EXPECT_EQ(checkLevelFiles({good}, testCatalog(), allGood), 0);
+    EXPECT_EQ(allGood.str(), good + ": ok\n");
+}
+
+}  // namespace
