@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace leap::sdl {
+
+// Physical buttons the desktop knows, whatever device they sit on.
+enum class DeviceButton : std::uint8_t {
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    KeyA,
+    KeyD,
+    KeyW,
+    KeyS,
+    Space,
+    Enter,
+    Escape,
+    KeyX,
+    Ctrl,
+    KeyP,
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,
+    PadA,
+    PadB,
+    PadX,
+    PadStart,
+    StickLeft,
+    StickRight,
+    StickUp,
+    StickDown,
+};
+
+// Device events into game actions, queued until the next fixed step takes them. An action
+// is held while any of its buttons on any device is held, so letting go of one key does not
+// cancel the same action held on a gamepad.
+class InputMap {
+public:
+    static constexpr int kKeyboard = -1;
+    static constexpr std::int64_t kMousePointer = 0;
+
+    static std::optional<Key> actionFor(DeviceButton button);
+    // Each finger of each touch device gets its own pointer, never the mouse's.
+    static std::int64_t touchPointerId(std::int64_t touchDevice, std::int64_t finger);
+
+    void button(int device, DeviceButton button, bool down);
+    // Left stick, -1..1 each way, y growing downwards as pads report it.
+    void stick(int device, float x, float y);
+    void pointerDown(std::int64_t id, Vec2 canvas);
+    void pointerMove(std::int64_t id, Vec2 canvas);
+    void pointerUp(std::int64_t id, Vec2 canvas);
+    // A pad unplugged: whatever it held is let go.
+    void removeDevice(int device);
+    // The window lost focus: everything is let go.
+    void releaseAll();
+
+    // Hands the queued changes to the game's input for the coming step.
+    void flush(Input& input);
+    bool hasPending() const { return !m_pending.empty(); }
+
+private:
+    struct Change {
+        enum class Kind { Key, PointerDown, PointerMove, PointerUp } kind;
+        Key key = Key::Space;
+        bool down = false;
+        std::int64_t pointer = 0;
+        Vec2 position;
+    };
+    bool actionHeld(Key key) const;
+    void setHeld(int device, DeviceButton button, bool down);
+
+    std::set<std::pair<int, DeviceButton>> m_held;
+    std::map<std::int64_t, Vec2> m_pointers;
+    std::vector<Change> m_pending;
+};
+
+}  // namespace leap::sdl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace leap::sdl {
+
+enum class Wave { Square, Triangle, Saw, Sine, Noise };
+
+// One sound with its own wave, pitch path and envelope.
+struct Tone {
+    Wave wave = Wave::Square;
+    double at = 0.0;      // start, seconds
+    double length = 0.1;  // seconds
+    double freq = 440.0;  // Hz; for noise, the rate the noise changes at
+    double to = 0.0;      // Hz at the end of an exponential slide; 0: none
+    double volume = 0.5;
+    double duty = 0.5;      // square waves
+    double attack = 0.002;  // seconds rising from silence
+    double decay = 0.02;    // seconds falling to silence at the end
+    double curve = 1.0;     // decay shape: 1 linear, higher falls faster at first
+    std::vector<int> arp;   // semitone offsets cycled every arpStep seconds
+    double arpStep = 0.05;
+    double vibratoDepth = 0.0;  // semitones
+    double vibratoRate = 0.0;   // Hz
+};
+
+struct EffectDefinition {
+    std::vector<Tone> tones;
+    double gain = 1.0;
+};
+
+// A line of notes on a step grid: every step is a note, a rest or a hold of the last note.
+struct MusicVoice {
+    static constexpr int kRest = -1;
+    static constexpr int kHold = -2;
+
+    Tone instrument;          // wave, volume and envelope; pitch and timing come from steps
+    double noteLength = 0.0;  // seconds cap on each note (drums); 0: as long as written
+    double slide = 0.0;       // semitones each note slides over its length (kicks, drops)
+    std::vector<int> steps;   // MIDI note numbers, kRest or kHold
+};
+
+struct MusicDefinition {
+    double tempo = 120.0;  // beats per minute
+    int stepsPerBeat = 4;
+    double gain = 1.0;
+    std::vector<MusicVoice> voices;
+
+    double stepSeconds() const { return 60.0 / tempo / stepsPerBeat; }
+    // The longest voice; shorter ones repeat to fill it.
+    std::size_t lengthInSteps() const;
+};
+
+// Definitions into 16-bit mono samples. Deterministic: the same definition always gives
+// the same samples; the mix is limited to full scale instead of wrapping.
+class Synth {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    static std::vector<std::int16_t> renderEffect(const EffectDefinition& effect,
+                                                  int sampleRate = kSampleRate);
+    static std::vector<std::int16_t> renderMusic(const MusicDefinition& music, int sampleRate = kSampleRate);
+
+    static double midiToHz(double note);
+
+private:
+    static void addTone(std::vector<float>& mix, const Tone& tone, int sampleRate);
+    static std::vector<std::int16_t> toPcm(const std::vector<float>& mix, double gain);
+};
+
+}  // namespace leap::sdl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/DrawList.h"
+#include "platform/sdl/Frontend.h"
+
+namespace leap {
+class Scene;
+}
+
+namespace leap::sdl {
+
+// Whether the on-screen buttons are drawn. They come up on a touch screen and go away once
+// a keyboard or gamepad is used (and back at the next touch), unless forced on or off. Hidden
+// buttons still work: only their drawing is skipped.
+class TouchControlsPolicy {
+public:
+    static constexpr std::array<std::string_view, 4> kButtonNames{"LeftButton", "RightButton", "JumpButton",
+                                                                  "ShootButton"};
+
+    TouchControlsPolicy(FrontendOptions::TouchControls mode, bool touchScreenPresent);
+
+    void touchUsed();
+    void keyboardOrPadUsed();
+    bool visible() const;
+    // Leaves out of the picture the widgets of the buttons (and their children) while hidden.
+    void apply(DrawList& list, const Scene& scene) const;
+
+private:
+    FrontendOptions::TouchControls m_mode;
+    bool m_touchActive;
+};
+
+}  // namespace leap::sdl

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/UI.h"
+#include "platform/sdl/InputMap.h"
+#include "platform/sdl/ScreenLayout.h"
+#include "platform/sdl/TouchControlsPolicy.h"
+
+using leap::Key;
+using leap::sdl::DeviceButton;
+using leap::sdl::FrontendOptions;
+using leap::sdl::InputMap;
+using leap::sdl::ScreenLayout;
+using leap::sdl::TouchControlsPolicy;
+
+namespace {
+
+// One fixed step's view of the input: what the mapper handed over since the last one.
+struct Frames {
+    InputMap map;
+    leap::Input input;
+    void next() {
+        input.beginFrame();
+        map.flush(input);
+    }
+};
+
+}  // namespace
+
+TEST(SdlInputMap, DesktopButtonsMapToGameActions) {
+    const std::pair<DeviceButton, Key> cases[] = {
+        {DeviceButton::ArrowLeft, Key::Left},  {DeviceButton::KeyA, Key::Left},
+        {DeviceButton::PadLeft, Key::Left},    {DeviceButton::ArrowRight, Key::Right},
+        {DeviceButton::KeyD, Key::Right},      {DeviceButton::ArrowUp, Key::Up},
+        {DeviceButton::KeyW, Key::Up},         {DeviceButton::KeyS, Key::Down},
+        {DeviceButton::Space, Key::Space},     {DeviceButton::PadA, Key::Space},
+        {DeviceButton::Escape, Key::Escape},   {DeviceButton::KeyP, Key::Escape},
+        {DeviceButton::PadStart, Key::Escape}, {DeviceButton::KeyX, Key::Shoot},
+        {DeviceButton::Ctrl, Key::Shoot},      {DeviceButton::PadB, Key::Shoot},
+        {DeviceButton::PadX, Key::Shoot},      {DeviceButton::Enter, Key::Enter},
+    };
+    for (auto [button, key] : cases) EXPECT_EQ(InputMap::actionFor(button), key) << static_cast<int>(button);
+}
+
+TEST(SdlInputMap, PressedAndReleasedLastOneStep) {
+    Frames f;
+    f.map.button(InputMap::kKeyboard, DeviceButton::Space, true);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Space));
+    EXPECT_TRUE(f.input.getKey(Key::Space));
+    f.next();  // a display frame with nothing new
+    EXPECT_FALSE(f.input.getKeyDown(Key::Space));
+    EXPECT_TRUE(f.input.getKey(Key::Space));
+    f.map.button(InputMap::kKeyboard, DeviceButton::Space, false);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyUp(Key::Space));
+    EXPECT_FALSE(f.input.getKey(Key::Space));
+}
+
+TEST(SdlInputMap, TapBetweenTwoStepsIsNotLost) {
+    Frames f;
+    f.map.button(InputMap::kKeyboard, DeviceButton::Space, true);
+    f.map.button(InputMap::kKeyboard, DeviceButton::Space, false);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Space));
+    EXPECT_TRUE(f.input.getKeyUp(Key::Space));
+    EXPECT_FALSE(f.input.getKey(Key::Space));
+}
+
+TEST(SdlInputMap, ActionHeldWhileAnyOfItsButtonsIs) {
+    Frames f;
+    f.map.button(InputMap::kKeyboard, DeviceButton::ArrowLeft, true);
+    f.map.button(3, DeviceButton::PadLeft, true);
+    f.next();
+    f.map.button(InputMap::kKeyboard, DeviceButton::ArrowLeft, false);
+    f.next();
+    EXPECT_TRUE(f.input.getKey(Key::Left));
+    EXPECT_FALSE(f.input.getKeyUp(Key::Left));
+    // The pad is unplugged while held: the action is let go.
+    f.map.removeDevice(3);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyUp(Key::Left));
+}
+
+TEST(SdlInputMap, StickPushesDirectionsWithHysteresis) {
+    Frames f;
+    f.map.stick(0, 0.6f, 0.0f);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Right));
+    f.map.stick(0, 0.4f, 0.0f);  // drifting back a little keeps it held
+    f.next();
+    EXPECT_TRUE(f.input.getKey(Key::Right));
+    f.map.stick(0, 0.1f, -0.9f);  // pads report up as negative
+    f.next();
+    EXPECT_TRUE(f.input.getKeyUp(Key::Right));
+    EXPECT_TRUE(f.input.getKeyDown(Key::Up));
+}
+
+TEST(SdlInputMap, FocusLossLetsGoOfKeysAndFingers) {
+    Frames f;
+    f.map.button(InputMap::kKeyboard, DeviceButton::ArrowRight, true);
+    f.map.pointerDown(InputMap::touchPointerId(1, 5), {100, 100});
+    f.next();
+    f.map.releaseAll();
+    f.next();
+    EXPECT_TRUE(f.input.getKeyUp(Key::Right));
+    ASSERT_EQ(f.input.pointerEvents().size(), 1u);
+    EXPECT_EQ(f.input.pointerEvents()[0].kind, leap::Input::PointerEvent::Kind::Up);
+}
+
+TEST(SdlInputMap, EveryFingerIsItsOwnPointer) {
+    auto a = InputMap::touchPointerId(1, 0), b = InputMap::touchPointerId(1, 1),
+         c = InputMap::touchPointerId(2, 0);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, c);
+    for (auto id : {a, b, c}) EXPECT_NE(id, InputMap::kMousePointer);
+}
+
+// Holding right with one thumb while the other presses jump, from touch events in window
+// pixels to the game's buttons.
+TEST(SdlInputMap, TwoTouchesHoldTwoButtonsAtOnce) {
+    leap::Engine engine;
+    leap::Button* buttons[2] = {};
+    engine.loadSceneNow("t", [&](leap::Scene& s) {
+        auto& canvas = s.createObject("Canvas");
+        canvas.addComponent<leap::Canvas>();
+        canvas.addComponent<leap::UIRect>().stretch = true;
+        const std::pair<const char*, leap::Vec2> at[] = {{"RightButton", {200, 100}},
+                                                         {"JumpButton", {1150, 100}}};
+        for (int i = 0; i < 2; ++i) {
+            auto& o = s.createObject(at[i].first, &canvas);
+            auto& rect = o.addComponent<leap::UIRect>();
+            rect.anchor = {0, 0};
+            rect.position = at[i].second;
+            rect.size = {140, 140};
+            buttons[i] = &o.addComponent<leap::Button>();
+        }
+    });
+    // A 1920x1080 window: the canvas fills the letterboxed picture.
+    ScreenLayout layout = ScreenLayout::compute(1920, 1080, 14.0f, 16.0f / 9.0f);
+    auto touch = [&](leap::Vec2 canvas) {
+        return leap::Vec2{layout.game.x + canvas.x / 1280.0f * layout.game.w,
+                          layout.game.y + (1.0f - canvas.y / 720.0f) * layout.game.h};
+    };
+    InputMap map;
+    const auto thumbA = InputMap::touchPointerId(7, 0), thumbB = InputMap::touchPointerId(7, 1);
+    map.pointerDown(thumbA, layout.windowToCanvas(touch({200, 100}), {1280, 720}));
+    map.flush(engine.input());
+    engine.step();
+    map.pointerDown(thumbB, layout.windowToCanvas(touch({1150, 110}), {1280, 720}));
+    map.flush(engine.input());
+    engine.step();
+    EXPECT_TRUE(buttons[0]->isPressed());
+    EXPECT_TRUE(buttons[1]->isPressed());
+    map.pointerUp(thumbB, layout.windowToCanvas(touch({1150, 110}), {1280, 720}));
+    map.flush(engine.input());
+    engine.step();
+    EXPECT_TRUE(buttons[0]->isPressed());
+    EXPECT_FALSE(buttons[1]->isPressed());
+}
+
+TEST(SdlTouchControls, ShownOnTouchHiddenByKeysUnlessForced) {
+    using Mode = FrontendOptions::TouchControls;
+    struct Case {
+        Mode mode;
+        bool touchScreen;
+        const char* events;  // t: a touch, k: a key or pad button
+        bool visible;
+    };
+    const Case cases[] = {
+        {Mode::Auto, true, "", true},   {Mode::Auto, false, "", false}, {Mode::Auto, true, "k", false},
+        {Mode::Auto, false, "t", true}, {Mode::Auto, true, "kt", true}, {Mode::On, false, "k", true},
+        {Mode::Off, true, "t", false},
+    };
+    for (const Case& c : cases) {
+        TouchControlsPolicy p(c.mode, c.touchScreen);
+        for (const char* e = c.events; *e; ++e) *e == 't' ? p.touchUsed() : p.keyboardOrPadUsed();
+        EXPECT_EQ(p.visible(), c.visible)
+            << static_cast<int>(c.mode) << " " << c.touchScreen << " " << c.events;
+    }
+}
+
+TEST(SdlTouchControls, HiddenButtonsLeaveThePictureButKeepWorking) {
+    leap::Engine engine;
+    leap::Button* jump = nullptr;
+    engine.loadSceneNow("t", [&](leap::Scene& s) {
+        auto& canvas = s.createObject("Canvas");
+        canvas.addComponent<leap::Canvas>();
+        canvas.addComponent<leap::UIRect>().stretch = true;
+        auto add = [&](const char* name, leap::GameObject* parent) -> leap::GameObject& {
+            auto& o = s.createObject(name, parent);
+            o.addComponent<leap::UIRect>().size = {100, 100};
+            o.addComponent<leap::Image>();
+            return o;
+        };
+        auto& button = add("JumpButton", &canvas);
+        jump = &button.addComponent<leap::Button>();
+        add("Icon", &button);  // drawn on the button: goes with it
+        add("Score", &canvas);
+    });
+    leap::DrawList list = leap::DrawList::collect(engine);
+    ASSERT_EQ(list.widgets.size(), 3u);
+    TouchControlsPolicy(FrontendOptions::TouchControls::Off, true).apply(list, engine.scene());
+    ASSERT_EQ(list.widgets.size(), 1u);
+    EXPECT_EQ(list.widgets[0].id, engine.scene().find("Score")->serial());
+
+    engine.input().pointerDown(1, {640, 360});
+    engine.step();
+    EXPECT_TRUE(jump->isPressed());
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sdl/PixelFont.h"
+#include "platform/sdl/SpriteText.h"
+
+using leap::sdl::PixelFont;
+using leap::sdl::SpriteSheet;
+using leap::sdl::SpriteText;
+
+namespace {
+
+const std::filesystem::path kSprites = std::filesystem::path(LEAP_ASSET_DIR) / "sprites";
+
+SpriteSheet parseOk(std::string_view text) {
+    auto r = SpriteText::parse(text, "good.txt", "good");
+    EXPECT_TRUE(r.sheet) << r.error;
+    return r.sheet ? *r.sheet : SpriteSheet{};
+}
+
+SpriteSheet loadAsset(const std::string& name) {
+    auto r = SpriteText::load(kSprites / (name + ".txt"));
+    EXPECT_TRUE(r.sheet) << r.error;
+    return r.sheet ? *r.sheet : SpriteSheet{};
+}
+
+}  // namespace
+
+TEST(SdlSpriteText, ReadsPaletteFramesAndSlice) {
+    SpriteSheet s = parseOk(
+        "// two frames\n"
+        "palette\n"
+        "r ff0000\n"
+        "h 00ff0080\n"
+        "slice 1 0 1 0\n"
+        "frame\n"
+        "r.h\n"
+        "hr.\n"
+        "\n"
+        "frame walk\n"
+        "...\n"
+        "rrr\n");
+    ASSERT_EQ(s.frames.size(), 2u);
+    EXPECT_EQ(s.frameWidth, 3);
+    EXPECT_EQ(s.frameHeight, 2);
+    EXPECT_EQ(s.frames[0].pixels[0], 0xff0000ffu);  // RGB gets full alpha
+    EXPECT_EQ(s.frames[0].pixels[1], 0u);           // '.' is transparent
+    EXPECT_EQ(s.frames[0].pixels[2], 0x00ff0080u);
+    ASSERT_TRUE(s.slice);
+    EXPECT_EQ(s.slice->left, 1);
+    EXPECT_EQ(s.findFrame(""), 0);
+    EXPECT_EQ(s.findFrame("0"), 0);
+    EXPECT_EQ(s.findFrame("walk"), 1);
+    EXPECT_EQ(s.findFrame("1"), 1);
+    EXPECT_EQ(s.findFrame("2"), -1);
+    EXPECT_EQ(s.findFrame("run"), -1);
+}
+
+TEST(SdlSpriteText, SplitsReferencesIntoSheetAndFrame) {
+    auto a = SpriteText::splitReference("tiles_green_overworld_ground:13");
+    EXPECT_EQ(a.sheet, "tiles_green_overworld_ground");
+    EXPECT_EQ(a.frame, "13");
+    auto b = SpriteText::splitReference("ui_panel");
+    EXPECT_EQ(b.sheet, "ui_panel");
+    EXPECT_EQ(b.frame, "");
+}
+
+TEST(SdlSpriteText, DamagedFilesNameTheFileAndLine) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unknown palette char", "palette\na 112233\nframe\naa\naz\n", 5, "unknown palette character 'z'"},
+        {"ragged rows", "palette\na 112233\nframe\naaa\naa\n", 5, "row is 2 wide"},
+        {"frames of different size", "palette\na 112233\nframe\naa\naa\nframe b\naaa\naaa\n", 6,
+         "frame 'b' is 3x2"},
+        {"bad hex", "palette\na 11zz33\nframe\na\n", 2, "bad colour '11zz33'"},
+        {"short hex", "palette\na 1122\nframe\na\n", 2, "bad colour"},
+        {"a good file (control)", "palette\na 112233\nframe\na\n", 0, nullptr},
+        {"pixels outside a frame", "aaa\n", 1, "expected 'palette'"},
+        {"duplicate palette char", "palette\na 112233\na 445566\nframe\na\n", 3, "defined twice"},
+        {"empty frame", "palette\na 112233\nframe x\nframe y\na\n", 3, "frame 'x' has no rows"},
+        {"no frames", "palette\na 112233\n", 2, "no frames"},
+    };
+    for (const Case& c : cases) {
+        auto r = SpriteText::parse(c.text, "bad.txt", "bad");
+        if (!c.says) {
+            EXPECT_TRUE(r.sheet) << c.what << ": " << r.error;
+            continue;
+        }
+        EXPECT_FALSE(r.sheet) << c.what;
+        EXPECT_EQ(r.error.rfind("bad.txt:" + std::to_string(c.line) + ": ", 0), 0u)
+            << c.what << ": " << r.error;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
+    }
+}
+
+TEST(SdlSpriteText, MissingFileIsAnErrorNamingIt) {
+    auto r = SpriteText::load(kSprites / "no_such_sprite.txt");
+    EXPECT_FALSE(r.sheet);
+    EXPECT_NE(r.error.find("no_such_sprite.txt"), std::string::npos);
+}
+
+TEST(SdlSpriteText, EveryShippedSpriteParses) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kSprites)) {
+        if (entry.path().extension() != ".txt") continue;
+        auto r = SpriteText::load(entry.path());
+        EXPECT_TRUE(r.sheet) << r.error;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST(SdlSpriteText, GroundTilesJoinOnEverySolidSide) {
+    for (const char* name : {"tiles_green_overworld_ground", "tiles_green_underground_ground"}) {
+        SpriteSheet s = loadAsset(name);
+        ASSERT_EQ(s.frames.size(), 16u) << name;
+        ASSERT_EQ(s.frameWidth, 16);
+        ASSERT_EQ(s.frameHeight, 16);
+        for (int mask = 0; mask < 16; ++mask) {
+            const auto& px = s.frames[static_cast<std::size_t>(s.findFrame(std::to_string(mask)))].pixels;
+            auto opaque = [&](int x, int y) {
+                return (px[static_cast<std::size_t>(y * 16 + x)] & 0xffu) == 0xffu;
+            };
+            // A solid neighbour means the whole shared edge is covered: no holes at seams.
+            for (int i = 0; i < 16; ++i) {
+                if (mask & 1) EXPECT_TRUE(opaque(i, 0)) << name << " mask " << mask;
+                if (mask & 2) EXPECT_TRUE(opaque(15, i)) << name << " mask " << mask;
+                if (mask & 4) EXPECT_TRUE(opaque(i, 15)) << name << " mask " << mask;
+                if (mask & 8) EXPECT_TRUE(opaque(0, i)) << name << " mask " << mask;
+            }
+        }
+    }
+    for (const char* name : {"tiles_green_overworld_stone", "tiles_green_underground_stone", "ui_button_left",
+                             "ui_button_right", "ui_button_jump", "ui_button_shoot", "ui_button_pause",
+                             "ui_coin_icon", "ui_clock_icon", "ui_panel"})
+        EXPECT_FALSE(loadAsset(name).frames.empty()) << name;
+    EXPECT_TRUE(loadAsset("ui_panel").slice);
+}
+
+TEST(SdlPixelFont, HasEveryCharacterTheUiNeeds) {
+    SpriteSheet sheet = loadAsset("font");
+    PixelFont font(sheet);
+    ASSERT_TRUE(font.valid());
+    const std::string needed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz:.,!?-+x/'()%";
+    for (char c : needed) {
+        const PixelFont::Glyph* g = font.glyph(c);
+        ASSERT_NE(g, nullptr) << c;
+        EXPECT_EQ(sheet.frames[static_cast<std::size_t>(g->frame)].name, std::string(1, c)) << c;
+    }
+}
+
+TEST(SdlPixelFont, DigitsKeepOneWidthAndLettersTheirOwn) {
+    PixelFont font(loadAsset("font"));
+    // Counters such as "000100" must not shift as their digits change.
+    EXPECT_EQ(font.lineWidth("111111"), font.lineWidth("888888"));
+    EXPECT_LT(font.lineWidth("i"), font.lineWidth("m"));
+    EXPECT_EQ(font.lineWidths("ab\nabc").size(), 2u);
+    auto placed = font.layout("a\nb");
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[1].line, 1);
+    EXPECT_EQ(placed[1].x, 0);
+    // Unknown characters stand in as '?', so missing text is visible rather than silent.
+    EXPECT_EQ(font.glyph('@'), font.glyph('?'));
+}

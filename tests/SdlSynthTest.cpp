@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/sdl/SoundBank.h"
+#include "platform/sdl/Synth.h"
+
+using leap::sdl::EffectDefinition;
+using leap::sdl::MusicDefinition;
+using leap::sdl::MusicVoice;
+using leap::sdl::SoundBank;
+using leap::sdl::Synth;
+using leap::sdl::Tone;
+using leap::sdl::Wave;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+int peak(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    int p = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i)
+        p = std::max(p, std::abs(static_cast<int>(s[i])));
+    return p;
+}
+
+Tone tone(Wave wave, double at, double length, double volume = 0.5) {
+    Tone t;
+    t.wave = wave;
+    t.at = at;
+    t.length = length;
+    t.volume = volume;
+    return t;
+}
+
+}  // namespace
+
+TEST(SdlSynth, SameDefinitionGivesSameSamples) {
+    EffectDefinition e;
+    e.tones = {tone(Wave::Noise, 0.0, 0.2), tone(Wave::Square, 0.05, 0.2)};
+    e.tones[1].arp = {0, 4, 7};
+    e.tones[1].to = 880.0;
+    e.tones[1].vibratoDepth = 0.5;
+    e.tones[1].vibratoRate = 6.0;
+    auto a = Synth::renderEffect(e, kRate);
+    auto b = Synth::renderEffect(e, kRate);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(peak(a), 1000);
+}
+
+TEST(SdlSynth, EnvelopesEndInSilence) {
+    EffectDefinition e;
+    e.tones = {tone(Wave::Square, 0.0, 0.1, 1.0), tone(Wave::Saw, 0.3, 0.1, 1.0)};
+    e.tones[0].decay = 0.0;  // even asked for none, the end is faded, not cut
+    auto s = Synth::renderEffect(e, kRate);
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(0.4 * kRate));
+    EXPECT_LT(std::abs(s.back()), 330);  // the last sample is near silence
+    // Faded over its last milliseconds rather than cut off at full level.
+    const std::size_t end = static_cast<std::size_t>(0.1 * kRate);
+    EXPECT_LT(peak(s, end - kRate / 1000 + 2, end), 0.6 * 32767);
+    EXPECT_EQ(peak(s, static_cast<std::size_t>(0.1 * kRate) + 1, static_cast<std::size_t>(0.3 * kRate)), 0);
+}
+
+TEST(SdlSynth, LoudVoicesAreLimitedNotWrapped) {
+    EffectDefinition e;
+    for (int i = 0; i < 6; ++i) {
+        Tone t = tone(Wave::Square, 0.0, 0.2, 1.0);
+        t.freq = 100.0;  // all in phase: six times full scale
+        t.attack = 0.0;
+        e.tones.push_back(t);
+    }
+    auto s = Synth::renderEffect(e, kRate);
+    // The first half period is the positive half of every square: it must stay at the top,
+    // where a wrapping sum would turn it negative.
+    for (std::size_t i = 1; i < static_cast<std::size_t>(kRate / 200); ++i) EXPECT_EQ(s[i], 32767) << i;
+    EXPECT_EQ(*std::min_element(s.begin(), s.end()), -32767);
+}
+
+TEST(SdlSynth, MusicHoldsRestsAndRepeatsShorterVoices) {
+    MusicDefinition m;
+    m.tempo = 120.0;
+    m.stepsPerBeat = 2;  // a step is 0.25 s
+    MusicVoice lead;
+    lead.instrument = tone(Wave::Square, 0, 0, 0.5);
+    lead.steps = {69, MusicVoice::kHold, MusicVoice::kRest, MusicVoice::kRest};
+    MusicVoice tick;
+    tick.instrument = tone(Wave::Triangle, 0, 0, 0.5);
+    tick.steps = {MusicVoice::kRest, 81};  // two steps, played twice
+    m.voices = {lead, tick};
+    auto s = Synth::renderMusic(m, kRate);
+    const std::size_t step = kRate / 4;
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(kRate));  // a loop is exactly its length
+    EXPECT_GT(peak(s, 0, step), 10000);                    // note
+    EXPECT_GT(peak(s, step + 10, 2 * step - 600), 10000);  // held into the second step
+    EXPECT_EQ(peak(s, 2 * step + 10, 2 * step + 100), 0);  // rest
+    EXPECT_GT(peak(s, 3 * step, 4 * step), 5000);          // the short voice came round again
+}
+
+TEST(SdlSoundBank, BadDefinitionsNameTheField) {
+    struct Case {
+        const char* what;
+        const char* json;
+        bool music;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"unknown wave", R"({"tones":[{"wave":"sqare"}]})", false, "e.tones[0].wave"},
+        {"bad note", R"({"tones":[{"freq":"H4"}]})", false, "e.tones[0].freq: bad note 'H4'"},
+        {"volume out of range", R"({"tones":[{"volume":3}]})", false, "e.tones[0].volume: out of range"},
+        {"unknown field", R"({"tones":[{"pitch":3}]})", false, "e.tones[0].pitch: unknown field"},
+        {"no tones", R"({"gain":1})", false, "e.tones"},
+        {"bad step", R"({"voices":[{"pattern":["C4 - X9"]}]})", true,
+         "e.voices[0].pattern[0]: bad step 'X9'"},
+        {"voices do not line up", R"({"voices":[{"pattern":["C4 - - -"]},{"pattern":["C4 . ."]}]})", true,
+         "e.voices[1].pattern: 3 steps do not divide the track's 4"},
+        {"tempo out of range", R"({"tempo":0,"voices":[{"pattern":["C4"]}]})", true, "e.tempo: out of range"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto j = nlohmann::json::parse(c.json);
+        bool parsed = c.music ? SoundBank::parseMusic(j, "e", error).has_value()
+                              : SoundBank::parseEffect(j, "e", error).has_value();
+        EXPECT_FALSE(parsed) << c.what;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(SdlSoundBank, NotesNameTheirPitch) {
+    EXPECT_EQ(SoundBank::parseNote("A4"), 69);
+    EXPECT_EQ(SoundBank::parseNote("C4"), 60);
+    EXPECT_EQ(SoundBank::parseNote("F#3"), 54);
+    EXPECT_EQ(SoundBank::parseNote("Bb2"), 46);
+    EXPECT_FALSE(SoundBank::parseNote("C"));
+    EXPECT_FALSE(SoundBank::parseNote("c4"));
+    EXPECT_FALSE(SoundBank::parseNote("C#"));
+}
+
+TEST(SdlSoundBank, EveryGameSoundIsDefinedAndAudible) {
+    SoundBank bank;
+    auto errors = bank.load(std::filesystem::path(LEAP_ASSET_DIR) / "audio", kRate);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const char* effects[] = {"collectableAppears", "coinEarned",   "floatingCoinCollected",
+                             "playerJumps",        "playerShoots", "bulletExplodes",
+                             "TransitUp",          "TransitDown",  "enemyKilled",
+                             "enemyFlattened",     "brickBumped",  "brickSmashed",
+                             "flagPulled",         "playerDies",   "starAppears",
+                             "clockTicking",       "fireball",     "cannon",
+                             "springDown",         "springUp",     "buttonClicked"};
+    for (const char* name : effects) {
+        const auto* s = bank.samples(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_FALSE(bank.isMusic(name)) << name;
+        EXPECT_GT(peak(*s), 3000) << name;
+        EXPECT_LT(s->size(), static_cast<std::size_t>(3 * kRate)) << name << " is long for an effect";
+    }
+    const char* tracks[] = {"MainMenuTheme", "MainTheme",       "UnderWorldTheme",
+                            "CastleTheme",   "UnderWaterTheme", "DesertTheme"};
+    for (const char* name : tracks) {
+        const auto* s = bank.samples(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_TRUE(bank.isMusic(name)) << name;
+        EXPECT_GT(s->size(), static_cast<std::size_t>(8 * kRate)) << name;
+        // Audible all the way through, not one blip at the start.
+        EXPECT_GT(peak(*s, s->size() / 2, s->size() / 2 + kRate), 3000) << name;
+    }
+    // Distinct: no two clips are the same sound.
+    auto names = bank.names();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t k = i + 1; k < names.size(); ++k)
+            EXPECT_NE(*bank.samples(names[i]), *bank.samples(names[k])) << names[i] << " " << names[k];
+}
