@@ -8,6 +8,9 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 # The picture is what is checked; no sound device is needed for it.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# The display and GL drivers that a window loads leak at exit from libraries they have already
+# unloaded, which no suppression can name; the game's own code is leak-checked headless.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # check_png FILE MIN-COLOURS: a real picture, not blank, not all one colour.
 check_png() {

@@ -110,13 +110,21 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     s.engine->setSceneList(s.content->sceneList(s.engine->log()));
 
     if (levelFromFile) {
-        const LevelData& level = *levelFromFile;
-        s.engine->loadSceneNow(std::to_string(level.number), [&](leap::Scene& scene) {
-            buildLevelScene(scene, level, s.content->catalog);
-        });
+        // The file stands in for its level's scene, so a restart replays the file, not the
+        // shipped level of the same number.
+        auto level = std::make_shared<const LevelData>(std::move(*levelFromFile));
+        auto scenes = s.content->sceneList(s.engine->log());
+        std::string name = std::to_string(level->number);
+        for (auto& scene : scenes)
+            if (scene.name == name)
+                scene.build = [level, catalog = &s.content->catalog](leap::Scene& target) {
+                    buildLevelScene(target, *level, *catalog);
+                };
+        s.engine->setSceneList(std::move(scenes));
+        s.engine->loadSceneNow(name);
         return 0;
     }
-    std::string first = o.scene.value_or("0A");
+    std::string first = o.scene.value_or(s.content->startScene());
     bool known = false;
     for (const auto& d : s.engine->sceneList()) known = known || d.name == first;
     if (!known) {

@@ -15,6 +15,8 @@ PrefabCatalog makeGameCatalog() {
     return catalog;
 }
 
+std::string GameContent::startScene() const { return "1"; }
+
 std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
     std::vector<leap::SceneDefinition> scenes;
     // The menus are empty scenes until they are built.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/LevelFile.h"
+#include "content/LevelSpine.h"
 #include "content/PrefabCatalog.h"
 #include "content/TileMerge.h"
 #include "platform/Camera.h"
@@ -87,4 +88,6 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     float halfWidth = camera.viewWidth() / 2.0f;
     float x = std::max(level.hasPlayer ? level.player.x : halfWidth, halfWidth);
     cameraObject.setPosition({x, camera.orthographicSize, -10.0f});
+
+    buildLevelSpine(scene, level);
 }

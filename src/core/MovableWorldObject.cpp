@@ -1,0 +1,5 @@
+#include "core/MovableWorldObject.h"
+
+void MovableWorldObject::Freeze() {}
+void MovableWorldObject::Unfreeze() {}
+void MovableWorldObject::GotHit() {}

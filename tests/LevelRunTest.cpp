@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(LEAP_TEST_DIR) + "/fixtures/" + name;
+}
+
+// The trace lines of a headless run, summary last; standard error is left out.
+std::vector<leap::Json> traceOf(const std::string& args) {
+    std::string command = std::string(LEAP_BINARY) + " --headless --trace - " + args + " 2>/dev/null";
+    std::vector<leap::Json> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return lines;
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    pclose(pipe);
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line.front() == '{') lines.push_back(leap::Json::parse(line));
+    return lines;
+}
+
+}  // namespace
+
+TEST(LevelRun, PauseResumeBackgroundAndTimeOut) {
+    auto trace = traceOf("--level-file " + fixture("short_time.json") + " --input " +
+                         fixture("pause_and_time_out.txt"));
+    ASSERT_GT(trace.size(), 2u);
+    std::vector<int> states;
+    for (std::size_t i = 0; i + 1 < trace.size(); ++i) {
+        int s = trace[i]["gameState"];
+        if (states.empty() || states.back() != s) states.push_back(s);
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 5, 2, 5, 2, 3}));
+
+    const leap::Json& last = trace[trace.size() - 2];
+    EXPECT_EQ(last["timeText"], "000");
+    EXPECT_LE(last["GameSecLeft"].get<double>(), -1.0);
+    EXPECT_EQ(last["hurryUp"], true);
+    EXPECT_EQ(last["scoreText"], "000000");
+    EXPECT_EQ(last["gems"], 0);
+    // While paused the clock stands still.
+    for (std::size_t i = 1; i + 1 < trace.size(); ++i)
+        if (trace[i]["gameState"] == 5 && trace[i - 1]["gameState"] == 5)
+            EXPECT_EQ(trace[i]["GameSecLeft"], trace[i - 1]["GameSecLeft"]) << "frame " << i;
+
+    const leap::Json& summary = trace.back();
+    EXPECT_EQ(summary["summary"], true);
+    EXPECT_EQ(summary["result"], "lost");
+}
