@@ -67,19 +67,19 @@ protected:
 TEST_F(Freeze, EachVariantReachesItsColumnsInOrder) {
     struct Case {
         const char* name;
-        void (LevelManager::*variant)();
+        std::function<void(LevelManager&)> variant;
         bool freeze;
         bool activator;  // switches the activation trigger
         bool icons;
         bool popups;
     };
     const Case cases[] = {
-        {"FreezeAllObjectsPause", &LevelManager::FreezeAllObjectsPause, true, true, true, true},
-        {"FreezeAllObjectsTransition", &LevelManager::FreezeAllObjectsTransition, true, true, true, false},
-        {"FreezeAllObjectsLost", &LevelManager::FreezeAllObjectsLost, true, false, false, false},
-        {"FreezeAllObjectsWon", &LevelManager::FreezeAllObjectsWon, true, false, false, false},
-        {"UnfreezeAllObjectsPause", &LevelManager::UnfreezeAllObjectsPause, false, true, true, true},
-        {"UnfreezeAllObjectsTransition", &LevelManager::UnfreezeAllObjectsTransition, false, true, true,
+        {"FreezeAllObjectsPause", [](LevelManager& m) { m.FreezeAllObjectsPause(); }, true, true, true, true},
+        {"FreezeAllObjectsTransition", [](LevelManager& m) { m.FreezeAllObjectsTransition(); }, true, true, true, false},
+        {"FreezeAllObjectsLost", [](LevelManager& m) { m.FreezeAllObjectsLost(); }, true, false, false, false},
+        {"FreezeAllObjectsWon", [](LevelManager& m) { m.FreezeAllObjectsWon(); }, true, false, false, false},
+        {"UnfreezeAllObjectsPause", [](LevelManager& m) { m.UnfreezeAllObjectsPause(); }, false, true, true, true},
+        {"UnfreezeAllObjectsTransition", [](LevelManager& m) { m.UnfreezeAllObjectsTransition(); }, false, true, true,
          false},
     };
     for (const Case& c : cases) {
@@ -91,7 +91,7 @@ TEST_F(Freeze, EachVariantReachesItsColumnsInOrder) {
         lm->activatorBoxCol->setEnabled(!c.freeze);
         visits.clear();
 
-        (lm->*c.variant)();
+        c.variant(*lm);
 
         const char* what = c.freeze ? "Freeze" : "Unfreeze";
         ASSERT_EQ(visits.size(), 2u);  // the active ones only, in scene order
@@ -110,7 +110,7 @@ TEST_F(Freeze, EachVariantReachesItsColumnsInOrder) {
         EXPECT_EQ(activatorOn(), c.activator ? !c.freeze : !c.freeze);
         if (!c.activator) {
             lm->activatorBoxCol->setEnabled(c.freeze);
-            (lm->*c.variant)();
+            c.variant(*lm);
             EXPECT_EQ(activatorOn(), c.freeze);  // left alone
         }
     }
