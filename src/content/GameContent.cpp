@@ -2,6 +2,7 @@
 
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
+#include "content/PlayerPrefab.h"
 
 GameContent::GameContent(std::filesystem::path assets)
     : assetDir(std::move(assets)), catalog(makeGameCatalog()) {}
@@ -12,6 +13,7 @@ std::filesystem::path GameContent::levelFile(int number) const {
 
 PrefabCatalog makeGameCatalog() {
     PrefabCatalog catalog;
+    catalog.add(playerObjectType());
     return catalog;
 }
 

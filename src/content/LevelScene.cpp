@@ -4,6 +4,7 @@
 
 #include "content/LevelFile.h"
 #include "content/LevelSpine.h"
+#include "content/PlayerPrefab.h"
 #include "content/PrefabCatalog.h"
 #include "content/TileMerge.h"
 #include "platform/Camera.h"
@@ -90,4 +91,6 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     cameraObject.setPosition({x, camera.orthographicSize, -10.0f});
 
     buildLevelSpine(scene, level);
+    // After the spine: the player reads the saved game and the level controller on creation.
+    buildPlayerView(scene, level);
 }

@@ -7,6 +7,8 @@ class PrefabCatalog;
 
 // Layers of the level's static pieces.
 constexpr int kGroundLayer = 0;
+// Solid blocks knocked from below (bricks, reward boxes): the player's rays stop at them too.
+constexpr int kBlockLayer = 10;
 
 // Builds a level scene: the main camera, the tiles (drawn per cell, solid shapes merged),
 // and every object through its type's builder.

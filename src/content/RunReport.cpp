@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/PlayerTrace.h"
 #include "core/GameManager.h"
 #include "level/LevelManager.h"
 
@@ -30,8 +31,11 @@ void addTraceFields(leap::Engine& engine, leap::OrderedJson& line) {
         if (lm->scoreText) line["scoreText"] = lm->scoreText->text;
         line["coinsObtained"] = lm->coinsObtainedThisLevel;
         line["coinsThisLevel"] = lm->coinsThisLevel;
+        addPlayerTraceFields(engine, line);
         line["hurryUp"] = lm->HurryUpAlready;
         line["isTimeFrozen"] = lm->isTimeFrozen;
+    } else {
+        addPlayerTraceFields(engine, line);
     }
     if (auto* gm = engine.scene().findObjectOfType<GameManager>()) line["gems"] = gm->gemsOwned;
 }

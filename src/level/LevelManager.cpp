@@ -8,6 +8,7 @@
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
 #include "level/GameUIIcons.h"
+#include "player/PlayerController.h"
 #include "level/ScoreEarnedText.h"
 #include "platform/Engine.h"
 
@@ -74,6 +75,7 @@ void LevelManager::Awake() {
     }
 
     audioSource = gameObject().getComponent<leap::AudioPlayer>();
+    player = scene().findObjectOfType<PlayerController>();
     gameSoundManager = behaviourOn<GameSoundManager>(scene(), "GameSoundManager");
     gameManager = behaviourOn<GameManager>(scene(), "GameManager");
     gameMusicManager = behaviourOn<GameMusicManager>(scene(), "GameMusicManager");
@@ -402,22 +404,45 @@ void LevelManager::backKeyCascade(bool unpauseWhenNoDialog) {
     if (unpauseWhenNoDialog) UnPauseGame();
 }
 
-// On-screen buttons: passed on to the player (JumpButtonDown, JumpButtonUp, ShootButtonDown,
-// ShootButtonUp, and its isMoveLeft / isMoveRight flags) once it is in the scene.
-void LevelManager::SetPlayerJumpButtonDown() {}
-void LevelManager::SetPlayerJumpButtonUp() {}
-void LevelManager::SetPlayerShootButtonDown() {}
-void LevelManager::SetPlayerShootButtonUp() {}
-void LevelManager::SetPlayerIsMoveLeft() {}
-void LevelManager::SetPlayerIsMoveRight() {}
-void LevelManager::SetPlayerNotMoveLeft() {}
-void LevelManager::SetPlayerNotMoveRight() {}
+// On-screen buttons, passed on to the player.
+void LevelManager::SetPlayerJumpButtonDown() {
+    if (player) player->JumpButtonDown();
+}
+void LevelManager::SetPlayerJumpButtonUp() {
+    if (player) player->JumpButtonUp();
+}
+void LevelManager::SetPlayerShootButtonDown() {
+    if (player) player->ShootButtonDown();
+}
+void LevelManager::SetPlayerShootButtonUp() {
+    if (player) player->ShootButtonUp();
+}
+void LevelManager::SetPlayerIsMoveLeft() {
+    if (!player) return;
+    player->isMoveLeft = true;
+    player->isMoveRight = false;
+}
+void LevelManager::SetPlayerIsMoveRight() {
+    if (!player) return;
+    player->isMoveRight = true;
+    player->isMoveLeft = false;
+}
+void LevelManager::SetPlayerNotMoveLeft() {
+    if (player) player->isMoveLeft = false;
+}
+void LevelManager::SetPlayerNotMoveRight() {
+    if (player) player->isMoveRight = false;
+}
 
 bool LevelManager::playerTransitionFrozen() const {
-    return false;
+    return player && player->isTransitionFrozen;
 }
 
 void LevelManager::playerStartsDying() {
+    if (player) {
+        player->Starts_Dying();
+        return;
+    }
     // Without a player in the scene the level plays its side of the player's death itself.
     if (gameSoundManager) {
         gameSoundManager->Stop();
@@ -428,16 +453,25 @@ void LevelManager::playerStartsDying() {
     GameOverStarts();
 }
 
-void LevelManager::playerFreezeOnPause() {}
-void LevelManager::playerUnfreezeAfterPause() {}
+void LevelManager::playerFreezeOnPause() {
+    if (player) player->FreezeOnPause();
+}
+void LevelManager::playerUnfreezeAfterPause() {
+    if (player) player->UnfreezeAfterPause();
+}
 
 void LevelManager::applyPendingAddOns() {
     if (toSuperPending || invinciblePending)
         if (gameSoundManager) gameSoundManager->Play("TransitUp");
-    // The growth (when the player is in its normal form) and the invincibility are the
-    // player's UpgradeToSuper and SetInvincible.
-    toSuperPending = false;
-    invinciblePending = false;
+    if (toSuperPending) {
+        // Growing freezes the world again for the form change.
+        if (player && player->playerState == PlayerController::PlayerStates::Normal) player->UpgradeToSuper();
+        toSuperPending = false;
+    }
+    if (invinciblePending) {
+        if (player) player->SetInvincible();
+        invinciblePending = false;
+    }
 }
 
 std::vector<Monster*> LevelManager::activeMonsters() const {
