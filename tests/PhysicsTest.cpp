@@ -165,6 +165,19 @@ TEST_F(PhysicsTest, DeactivatingOrDisablingEndsContactsAndReenablingBeginsAfresh
     steps(1);
     EXPECT_EQ(playerLog.events, (std::vector<std::string>{"exit:zone", "enter:zone"}));
 
+    // Off and on again within one frame still counts as leaving and coming back (a star's end
+    // re-arms the body box that way).
+    playerLog.events.clear();
+    zoneShape.setEnabled(false);
+    zoneShape.setEnabled(true);
+    steps(1);
+    EXPECT_EQ(playerLog.events, (std::vector<std::string>{"exit:zone", "enter:zone"}));
+    player.setActive(false);
+    player.setActive(true);
+    zoneLog.events.clear();
+    steps(1);
+    EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"exit:player", "enter:player"}));
+
     // A destroyed shape leaves without events.
     playerLog.events.clear();
     scene.destroy(zone);

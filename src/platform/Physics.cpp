@@ -99,13 +99,20 @@ struct ShapeRef {
     Shape* shape = nullptr;
     std::uint64_t id = 0;
     std::uint32_t slot = 0;
+    std::uint32_t epoch = 0;  // times the shape has left play: a return is a new contact
 };
 
 struct Pair {
     ShapeRef a;  // the lower id
     ShapeRef b;
-    bool operator<(const Pair& o) const { return a.id != o.a.id ? a.id < o.a.id : b.id < o.b.id; }
-    bool operator==(const Pair& o) const { return a.id == o.a.id && b.id == o.b.id; }
+    bool operator<(const Pair& o) const {
+        if (a.id != o.a.id) return a.id < o.a.id;
+        if (b.id != o.b.id) return b.id < o.b.id;
+        return a.epoch != o.a.epoch ? a.epoch < o.a.epoch : b.epoch < o.b.epoch;
+    }
+    bool operator==(const Pair& o) const {
+        return a.id == o.a.id && b.id == o.b.id && a.epoch == o.a.epoch && b.epoch == o.b.epoch;
+    }
 };
 
 enum class EventKind { Collision, TriggerExit, TriggerEnter };
@@ -150,7 +157,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         world.SetContactListener(this);
     }
 
-    ShapeRef ref(Shape* s) const { return {s, s->m_id, s->m_slot}; }
+    ShapeRef ref(Shape* s) const { return {s, s->m_id, s->m_slot, s->m_epoch}; }
     Shape* resolve(const ShapeRef& r) const {
         Shape* s = r.slot < slots.size() ? slots[r.slot] : nullptr;
         return s && s->m_id == r.id ? s : nullptr;
@@ -820,6 +827,7 @@ void Shape::onDetach() {
 }
 
 void Shape::onHierarchyActiveChanged() {
+    if (!gameObject().activeInHierarchy()) ++m_epoch;
     if (m_physics) m_physics->m_impl->queue(*this);
 }
 
@@ -834,6 +842,7 @@ void Shape::onTransformChanged() {
 void Shape::setEnabled(bool enabled) {
     if (enabled == m_enabled) return;
     m_enabled = enabled;
+    if (!enabled) ++m_epoch;
     if (m_physics) m_physics->m_impl->queue(*this);
 }
 
