@@ -34,7 +34,7 @@ TEST(SdlInputMap, DesktopButtonsMapToGameActions) {
         {DeviceButton::PadLeft, Key::Left},    {DeviceButton::ArrowRight, Key::Right},
         {DeviceButton::KeyD, Key::Right},      {DeviceButton::ArrowUp, Key::Up},
         {DeviceButton::KeyW, Key::Up},         {DeviceButton::KeyS, Key::Down},
-        {DeviceButton::Space, Key::Space},     {DeviceButton::PadA, Key::Space},
+        {DeviceButton::Space, Key::Space},     {DeviceButton::PadA, Key::Up},
         {DeviceButton::Escape, Key::Escape},   {DeviceButton::KeyP, Key::Escape},
         {DeviceButton::PadStart, Key::Escape}, {DeviceButton::KeyX, Key::Shoot},
         {DeviceButton::Ctrl, Key::Shoot},      {DeviceButton::PadB, Key::Shoot},

@@ -26,6 +26,7 @@ std::optional<Key> InputMap::actionFor(DeviceButton button) {
             return Key::Right;
         case DeviceButton::ArrowUp:
         case DeviceButton::KeyW:
+        case DeviceButton::PadA:  // the pad's jump: the player jumps on Up, Space shoots
         case DeviceButton::PadUp:
         case DeviceButton::StickUp:
             return Key::Up;
@@ -35,7 +36,6 @@ std::optional<Key> InputMap::actionFor(DeviceButton button) {
         case DeviceButton::StickDown:
             return Key::Down;
         case DeviceButton::Space:
-        case DeviceButton::PadA:
             return Key::Space;
         case DeviceButton::Escape:
         case DeviceButton::KeyP:
