@@ -1,8 +1,13 @@
 #include "content/GameContent.h"
 
+#include "content/ActivationPrefab.h"
+#include "content/BlockPrefab.h"
+#include "content/CoinPrefab.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
+#include "content/MonsterPrefab.h"
 #include "content/PlayerPrefab.h"
+#include "content/WinningFlagPrefab.h"
 
 GameContent::GameContent(std::filesystem::path assets)
     : assetDir(std::move(assets)), catalog(makeGameCatalog()) {}
@@ -14,6 +19,13 @@ std::filesystem::path GameContent::levelFile(int number) const {
 PrefabCatalog makeGameCatalog() {
     PrefabCatalog catalog;
     catalog.add(playerObjectType());
+    for (ObjectType& block : blockObjectTypes()) catalog.add(std::move(block));
+    catalog.add(collectableCoinType());
+    catalog.add(monsterObjectType());
+    catalog.add(winningFlagObjectType());
+    catalog.add(playerKillerObjectType());
+    catalog.add(killMonsterBoxObjectType());
+    catalog.add(bottomShredderObjectType());
     return catalog;
 }
 

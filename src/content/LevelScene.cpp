@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/ActivationPrefab.h"
 #include "content/LevelFile.h"
 #include "content/LevelSpine.h"
 #include "content/PlayerPrefab.h"
@@ -90,6 +91,7 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     float x = std::max(level.hasPlayer ? level.player.x : halfWidth, halfWidth);
     cameraObject.setPosition({x, camera.orthographicSize, -10.0f});
 
+    buildActivationAreas(scene, level);
     buildLevelSpine(scene, level);
     // After the spine: the player reads the saved game and the level controller on creation.
     buildPlayerView(scene, level);

@@ -9,6 +9,8 @@ class PrefabCatalog;
 constexpr int kGroundLayer = 0;
 // Solid blocks knocked from below (bricks, reward boxes): the player's rays stop at them too.
 constexpr int kBlockLayer = 10;
+// Item triggers and foods (knock strips, coins, foods): kept off the layers the player's rays see.
+constexpr int kItemLayer = 11;
 
 // Builds a level scene: the main camera, the tiles (drawn per cell, solid shapes merged),
 // and every object through its type's builder.

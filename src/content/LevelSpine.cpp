@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "content/LevelEndPanels.h"
 #include "content/LevelFile.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
@@ -383,4 +384,5 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildHurryUpBanner(scene, lm);
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
+    buildLevelEndPanels(scene, lm);
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "content/LevelEndPanels.h"
 #include "content/PlayerTrace.h"
 #include "core/GameManager.h"
 #include "level/LevelManager.h"
+#include "platform/Animator.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ void addTraceFields(leap::Engine& engine, leap::OrderedJson& line) {
         addPlayerTraceFields(engine, line);
         line["hurryUp"] = lm->HurryUpAlready;
         line["isTimeFrozen"] = lm->isTimeFrozen;
+        line["stars"] = static_cast<int>(lm->starsEarned);
     } else {
         addPlayerTraceFields(engine, line);
     }
@@ -48,9 +51,15 @@ RunOutcome runOutcome(leap::Engine& engine) {
             bool won = lm->gameState != GameStates::Dying;
             outcome.result = won ? "won" : "lost";
             if (won) outcome.stars = lm->starsEarned;
-            // A level whose panel is not built yet ends with its state.
+            // Ended once its panel has played its part: the stars paid and the buttons shown,
+            // or the game-over panel fully up. A scene without the panel ends with its state.
             leap::GameObject* panel = won ? lm->gameWonPanel : lm->gameOverPanel;
-            outcome.ended = !panel || panel->activeInHierarchy();
+            leap::Animator* anim = panel ? panel->getComponent<leap::Animator>() : nullptr;
+            if (!panel || !anim)
+                outcome.ended = true;
+            else if (panel->activeInHierarchy())
+                outcome.ended = anim->isInState(won ? kGameWonButtonsState : kGameOverShownState) ||
+                                (won && anim->isInState("GameWonPanel_all_levels_fade_in"));
             return outcome;
         }
     }

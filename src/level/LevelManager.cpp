@@ -7,9 +7,11 @@
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
+#include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
 #include "player/PlayerController.h"
 #include "level/ScoreEarnedText.h"
+#include "level/WinningFlag.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -72,6 +74,13 @@ void LevelManager::Awake() {
         activatorBoxCol = activator ? activator->getComponent<leap::BoxShape>() : nullptr;
         rightViewportVector3 = mainCam->viewportToWorldPoint({1.0f, 0.0f, 0.0f});
         leftViewportVector3 = mainCam->viewportToWorldPoint({0.0f, 0.0f, 0.0f});
+        // Children of the camera: they keep these offsets from the view as it scrolls.
+        if (activator) activator->setPosition({rightViewportVector3.x + 0.7f, activator->position().y, 0.0f});
+        if (sweepingShredder) {
+            const float y = activator ? activator->position().y : sweepingShredder->position().y;
+            sweepingShredder->setPosition({rightViewportVector3.x + 3.5f, y, 0.0f});
+        }
+        if (leftShredder) leftShredder->setPosition({leftViewportVector3.x - 2.5f, leftShredder->position().y, 0.0f});
     }
 
     audioSource = gameObject().getComponent<leap::AudioPlayer>();
@@ -79,6 +88,7 @@ void LevelManager::Awake() {
     gameSoundManager = behaviourOn<GameSoundManager>(scene(), "GameSoundManager");
     gameManager = behaviourOn<GameManager>(scene(), "GameManager");
     gameMusicManager = behaviourOn<GameMusicManager>(scene(), "GameMusicManager");
+    winningFlag = scene().findObjectOfType<WinningFlag>();
     readyCanvasAnim = readyCanvas ? readyCanvas->getComponentInChildren<leap::Animator>() : nullptr;
 
     HurryUpAlready = false;
@@ -346,6 +356,7 @@ void LevelManager::AddOnWithoutPause() {
 }
 
 void LevelManager::GameOverStarts() {
+    // The advertising controller's HidenBanner goes first, when the scene has one.
     engine().log().info("Loseeeeeeeeee");
     if (auto* a = animatorOf(gameUICanvas)) a->setBool(isFadeOut_hash, true);
     if (gameOverPanel) {
@@ -475,18 +486,27 @@ void LevelManager::applyPendingAddOns() {
 }
 
 std::vector<Monster*> LevelManager::activeMonsters() const {
-    return {};
+    return scene().findObjectsOfType<Monster>();
 }
 void LevelManager::freezeMonsters(bool freeze) {
-    (void)freeze;
+    for (Monster* m : monsters) freeze ? m->Freeze() : m->Unfreeze();
 }
 void LevelManager::freezeWinningFlag(bool freeze) {
-    (void)freeze;
+    if (winningFlag) freeze ? winningFlag->Freeze() : winningFlag->Unfreeze();
 }
 void LevelManager::setBossPanelHidden(bool hidden) {
     (void)hidden;
 }
-void LevelManager::UnfreezeAppearedMonsterOnStart() {}
+void LevelManager::UnfreezeAppearedMonsterOnStart() {
+    if (!activator) return;
+    const float edge = activator->position().x;
+    for (Monster* m : activeMonsters()) {
+        if (m->holder().position().x < edge) {
+            m->appeared = true;
+            m->Unfreeze();
+        }
+    }
+}
 
 void LevelManager::openAddOnDialog() {
     if (otherDialogManagerObject) otherDialogManagerObject->setActive(true);

@@ -158,6 +158,18 @@ public:
     void GameOverStarts();
     void SetSound();
 
+    // Level end: the flag, the boss, the won panel's stars and the buttons that leave the level.
+    void ReachedWinningFlag();
+    void BossDead();
+    void GetGameWonShowStars();
+    void StartRestart();
+    void StartNextLevel();
+    void StartLoadMenu();
+    void ViewAdPressed();
+    void SkinButtonPressed();
+    void OpenLink(const std::string& url);
+    void CheckShowRate();
+
 private:
     struct FreezeColumns {
         bool freeze = true;
@@ -186,6 +198,9 @@ private:
     void freezeWinningFlag(bool freeze);
     void setBossPanelHidden(bool hidden);
     void openAddOnDialog();
+    void showWonPanel();
+    void coverScreen();
+    void startBannerRoutine();
 
     std::string m_outOfRangeText;
 };

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "WorldTestSupport.h"
+#include "level/ObjectActivationTrigger.h"
+#include "platform/Physics.h"
+#include "platform/SpriteRenderer.h"
+
+// world_flat.json: 80 cells of ground with its top at y 2, a pit over columns 32-34, the
+// player starting at x 3.5. The view is 24.9 wide, so the activator first stands at x 25.6.
+namespace {
+
+constexpr const char* kFlat = "world_flat.json";
+
+struct Hidden {
+    leap::GameObject* trigger = nullptr;
+    leap::GameObject* target = nullptr;
+};
+
+// A trigger at x with a hidden coin placed under it.
+Hidden addHidden(WorldLevel& w, float x) {
+    leap::Scene& s = w.engine->scene();
+    auto& trigger = s.createObject("ActivationTrigger");
+    trigger.setPosition({x, 3.5f});
+    trigger.addComponent<leap::BoxShape>(leap::Vec2{1.0f, 1.0f}).setTrigger(true);
+    auto& target = s.createObject("Secret", &trigger);
+    target.addComponent<leap::SpriteRenderer>("ui_coin_icon");
+    trigger.addComponent<ObjectActivationTrigger>().targetObject = &target;
+    w.step();
+    return {&trigger, &target};
+}
+
+auto monsterAt(float x, float speed) {
+    return [=](LevelData& level) {
+        level.objects.push_back(WorldLevel::spec("Monster", x, 2.5f, {{"MoveSpeed", speed}}));
+    };
+}
+
+}  // namespace
+
+TEST(Activation, HiddenObjectAppearsWhenTheActivatorReachesItAndOutlivesItsTrigger) {
+    WorldLevel w(kFlat);
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    Hidden h = addHidden(w, 40.0f);
+    EXPECT_FALSE(h.target->activeSelf());
+
+    w.carryPlayerTo(24.0f);  // the activator's box ends at 37.6, short of the trigger
+    EXPECT_FALSE(h.target->activeSelf());
+    EXPECT_TRUE(h.trigger->activeSelf());
+
+    w.carryPlayerTo(28.0f);
+    EXPECT_TRUE(h.target->activeInHierarchy());
+    EXPECT_FALSE(h.trigger->activeSelf());
+    EXPECT_EQ(h.target->parent(), nullptr);  // moved out, under the trigger's own parent
+    EXPECT_FLOAT_EQ(h.target->position().x, 40.0f);
+}
+
+TEST(Activation, NothingWakesWhilePausedUntilTheGameResumes) {
+    WorldLevel w(kFlat, monsterAt(40.5f, -1.0f));
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    Hidden h = addHidden(w, 40.0f);
+    Monster& m = *w.monster();
+
+    w.lm().PauseGame();
+    w.carryPlayerTo(27.0f);  // the view passes over both and its activator stops on them
+    EXPECT_FALSE(h.target->activeSelf());
+    EXPECT_FALSE(m.appeared);
+
+    w.lm().GameResumes();
+    w.step(2);
+    EXPECT_TRUE(h.target->activeSelf());
+    EXPECT_TRUE(m.appeared);
+    EXPECT_FALSE(m.frozen);
+}
+
+TEST(Activation, EnemyWaitsForTheActivatorAndIsRemovedForGoodOnceLeftBehind) {
+    WorldLevel w(kFlat, monsterAt(30.5f, 0.1f));
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    Monster& m = *w.monster();
+    leap::GameObject& holder = m.holder();
+    const float start = holder.position().x;
+    w.step(50);
+    EXPECT_FALSE(m.appeared);
+    EXPECT_EQ(holder.position().x, start);  // frozen out of sight
+
+    w.carryPlayerTo(20.0f);
+    ASSERT_TRUE(m.appeared);
+    auto leftEdge = [&] { return w.engine->mainCamera()->view().min().x; };
+
+    // 1.5 units behind the view's left edge: still there.
+    w.carryPlayerTo(holder.position().x + 1.5f + 12.45f);
+    ASSERT_NEAR(leftEdge() - holder.position().x, 1.5f, 0.2f);
+    EXPECT_TRUE(holder.activeSelf());
+
+    w.carryPlayerTo(holder.position().x + 3.0f + 12.45f);
+    EXPECT_FALSE(holder.activeSelf());
+
+    w.carryPlayerTo(3.5f);  // the activator passes its place again
+    EXPECT_FALSE(holder.activeSelf());
+}
+
+TEST(Activation, PitBelowTheGroundKillsThePlayer) {
+    WorldLevel w(kFlat);
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    w.carryPlayerTo(33.5f);
+    EXPECT_TRUE(w.stepUntil([&] { return w.pc().isDying; }, 200));
+    EXPECT_EQ(w.lm().gameState, GameStates::Dying);
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "WorldTestSupport.h"
+#include "content/LevelEndPanels.h"
+#include "core/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/Json.h"
+
+// world_flat.json played under any level's scene name; coins are set on the level controller
+// directly, as the level's coins would have raised them.
+namespace {
+
+constexpr const char* kFlat = "world_flat.json";
+
+GameManager& gm(WorldLevel& w) { return *w.engine->scene().findObjectOfType<GameManager>(); }
+
+leap::Animator& wonAnim(WorldLevel& w) { return *w.lm().gameWonPanel->getComponent<leap::Animator>(); }
+
+void setCoins(WorldLevel& w, int obtained, int available) {
+    w.lm().coinsObtainedThisLevel = obtained;
+    w.lm().coinsThisLevel = available;
+}
+
+// Wins at once and lets the won panel run until its buttons show.
+bool winAndShowPanel(WorldLevel& w) {
+    w.lm().ReachedWinningFlag();
+    return w.stepUntil([&] { return wonAnim(w).isInState(kGameWonButtonsState); }, 400);
+}
+
+int coinsForStars(int stars) { return stars == 3 ? 10 : stars == 2 ? 5 : 0; }
+
+}  // namespace
+
+TEST(LevelEnd, StarsByTheShareOfCoins) {
+    struct Case {
+        int obtained, available, stars;
+    };
+    WorldLevel w(kFlat);
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    for (const Case& c : {Case{20, 20, 3}, Case{10, 20, 2}, Case{9, 20, 1}, Case{0, 0, 1}, Case{5, 9, 2}, Case{4, 9, 1},
+                          Case{0, 7, 1}}) {
+        SCOPED_TRACE(std::to_string(c.obtained) + " of " + std::to_string(c.available));
+        setCoins(w, c.obtained, c.available);
+        w.lm().GetGameWonShowStars();
+        EXPECT_EQ(w.lm().starsEarned, c.stars);
+    }
+}
+
+TEST(LevelEnd, PassingTheFlagWinsFreezesTheEnemiesAndShowsThePanel) {
+    WorldLevel w(kFlat, [](LevelData& level) {
+        level.objects.push_back(WorldLevel::spec("WinningFlag", 20.5f, 2.5f));
+        level.objects.push_back(WorldLevel::spec("Monster", 24.5f, 2.5f, {{"MoveSpeed", 1.0f}}));
+    });
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    setCoins(w, 5, 10);
+    w.carryPlayerTo(20.0f);
+    EXPECT_EQ(w.lm().gameState, GameStates::InGame);
+    w.carryPlayerTo(20.5f);
+    w.step();
+    EXPECT_EQ(w.lm().gameState, GameStates::Winning);
+    EXPECT_TRUE(w.monster()->frozen);
+    EXPECT_TRUE(w.lm().gameWonPanel->activeSelf());
+    EXPECT_EQ(w.plays("flagPulled"), 1);
+    EXPECT_EQ(w.lm().wonCoinsObtainedText->text, "5");
+    EXPECT_EQ(w.lm().wonCoinsAvailableText->text, "10");
+    ASSERT_TRUE(w.stepUntil([&] { return wonAnim(w).isInState(kGameWonButtonsState); }, 400));
+    EXPECT_EQ(w.plays("starAppears"), 2);
+    EXPECT_EQ(w.lm().wonGemsText->text, "0002");
+    w.step(100);
+    EXPECT_EQ(w.plays("flagPulled"), 1);  // the flag fires once
+}
+
+TEST(LevelEnd, ProgressUnlocksOnlyFromTheNewestLevelAndKeepsTheBestStars) {
+    struct Case {
+        const char* name;
+        int unlockedBefore, storedBefore, stars;
+        int unlockedAfter, storedAfter;
+    };
+    for (const Case& c : {Case{"first win of the newest level", 1, 0, 3, 2, 3},
+                          Case{"worse replay of an older level", 3, 3, 1, 3, 3},
+                          Case{"better replay of an older level", 3, 1, 2, 3, 2}}) {
+        SCOPED_TRACE(c.name);
+        WorldLevel w(kFlat);
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        gm(w).levelsUnlocked = c.unlockedBefore;
+        gm(w).SetStarsLevel(1, c.storedBefore);
+        const int gems = gm(w).gemsOwned;
+        setCoins(w, coinsForStars(c.stars), 10);
+        ASSERT_TRUE(winAndShowPanel(w));
+        EXPECT_EQ(gm(w).levelsUnlocked, c.unlockedAfter);
+        EXPECT_EQ(gm(w).GetStarsLevel(1), c.storedAfter);
+        EXPECT_EQ(gm(w).gemsOwned, gems + c.stars);  // one gem per star shown, replays too
+    }
+}
+
+TEST(LevelEnd, DyingWhileGrownStartsTheNextAttemptSmall) {
+    WorldLevel w(kFlat, {}, "1", [](leap::Engine& e) { e.prefs().setInt("superPlayer", 1); });
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    ASSERT_EQ(w.pc().playerState, PlayerController::PlayerStates::Super);
+    w.pc().Starts_Dying();
+    EXPECT_FALSE(gm(w).superPlayer);
+    ASSERT_TRUE(w.stepUntil([&] { return w.lm().gameOverPanel->getComponent<leap::Animator>()->isInState(kGameOverShownState); }));
+
+    w.lm().StartRestart();
+    ASSERT_TRUE(w.stepUntil([&] { return !w.lm().restarting; }, 200));
+    EXPECT_EQ(w.engine->sceneName(), "1");
+    EXPECT_EQ(w.pc().playerState, PlayerController::PlayerStates::Normal);
+}
+
+TEST(LevelEnd, RatingPromptAfterLevelsFiveEightAndTenWithTwoOrThreeStars) {
+    struct Case {
+        int level, stars, checkRate;
+        bool shown;
+    };
+    for (const Case& c : {Case{5, 2, 0, true}, Case{8, 3, 0, true}, Case{10, 3, 0, true}, Case{5, 1, 0, false},
+                          Case{6, 3, 0, false}, Case{10, 2, 1, false}}) {
+        SCOPED_TRACE(std::to_string(c.level) + " with " + std::to_string(c.stars) + " stars");
+        WorldLevel w(kFlat, {}, std::to_string(c.level),
+                     [&](leap::Engine& e) { e.prefs().setInt("CheckRate", c.checkRate); });
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        auto& popup = w.engine->scene().createObject("RatePopup");
+        popup.setActive(false);
+        w.lm()._popupRate = &popup;
+        setCoins(w, coinsForStars(c.stars), 10);
+        ASSERT_TRUE(winAndShowPanel(w));
+        EXPECT_EQ(popup.activeSelf(), c.shown);
+    }
+}
+
+TEST(LevelEnd, NextLevelLoadsTheFollowingSceneExceptAfterTheLast) {
+    struct Case {
+        int level;
+        std::string sceneAfter;
+    };
+    for (const Case& c : {Case{59, "60"}, Case{60, "60"}}) {
+        SCOPED_TRACE(c.level);
+        WorldLevel w(kFlat, {}, std::to_string(c.level));
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        ASSERT_TRUE(winAndShowPanel(w));
+        LevelManager* before = &w.lm();
+        w.lm().StartNextLevel();
+        if (c.level == 60) {
+            EXPECT_TRUE(wonAnim(w).isInState("GameWonPanel_all_levels_fade_in"));
+            EXPECT_FALSE(w.lm().loadingNextLevel);
+        }
+        w.step(100);
+        EXPECT_EQ(w.engine->sceneName(), c.sceneAfter);
+        if (c.level == 60) {
+            EXPECT_EQ(&w.lm(), before);  // nothing was loaded
+        }
+    }
+}
+
+namespace {
+
+// The trace lines of a headless run that stops by itself once its level has ended.
+std::vector<leap::Json> headlessTrace(const std::string& input) {
+    const std::string dir = std::string(LEAP_TEST_DIR) + "/fixtures/";
+    const std::string command = std::string(LEAP_BINARY) + " --headless --trace - --level-file " + dir +
+                                "world_showcase.json --input " + dir + input + " 2>/dev/null";
+    std::vector<leap::Json> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return lines;
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    pclose(pipe);
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line.front() == '{') lines.push_back(leap::Json::parse(line));
+    return lines;
+}
+
+}  // namespace
+
+TEST(LevelEnd, HeadlessRunEndsOnceThePanelHasPlayedAndReportsTheResult) {
+    struct Case {
+        const char* input;
+        const char* result;
+        int stars, score, gems;
+    };
+    for (const Case& c : {Case{"world_showcase.txt", "won", 1, 200, 1}, Case{"world_showcase_die.txt", "lost", 0, 0, 0}}) {
+        SCOPED_TRACE(c.input);
+        auto trace = headlessTrace(c.input);
+        ASSERT_GE(trace.size(), 2u);
+        const leap::Json& summary = trace.back();
+        EXPECT_EQ(summary["result"], c.result);
+        EXPECT_EQ(summary["stars"], c.stars);
+        EXPECT_EQ(summary["score"], c.score);
+        EXPECT_LT(summary["frames"].get<int>(), 30000);  // stopped by itself
+        const leap::Json& last = trace[trace.size() - 2];
+        EXPECT_EQ(last["stars"], c.stars);
+        EXPECT_EQ(last["gems"], c.gems);  // the stars were paid before the run stopped
+    }
+}
