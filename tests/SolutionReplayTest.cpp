@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/Json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The last line of a headless run: its summary.
+leap::Json summaryOf(const std::string& args) {
+    std::string command = std::string(LEAP_BINARY) + " --headless " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer{};
+        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    auto start = out.rfind("{\"summary\"");
+    return start == std::string::npos ? leap::Json() : leap::Json::parse(out.substr(start), nullptr, false);
+}
+
+}  // namespace
+
+// Every shipped level has a solution script, and the script still wins it.
+TEST(Solutions, EveryShippedLevelIsWonByItsScript) {
+    fs::path levels = fs::path(LEAP_TEST_DIR).parent_path() / "assets" / "levels";
+    fs::path solutions = fs::path(LEAP_TEST_DIR) / "solutions";
+    int replayed = 0;
+    for (const auto& entry : fs::directory_iterator(levels)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string number = entry.path().stem().string();
+        fs::path script = solutions / (number + ".txt");
+        SCOPED_TRACE("level " + number);
+        ASSERT_TRUE(fs::exists(script)) << "no solution script " << script;
+        fs::path data = fs::temp_directory_path() / ("leapling-solution-" + number + "-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        leap::Json summary = summaryOf("--scene " + number + " --input " + script.string() + " --data-dir " +
+                                       data.string());
+        fs::remove_all(data);
+        ASSERT_TRUE(summary.is_object()) << "no summary line";
+        EXPECT_EQ(summary["result"], "won") << summary.dump();
+        EXPECT_GE(summary["stars"].get<int>(), 1);
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0);
+}
