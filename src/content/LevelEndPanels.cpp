@@ -1,5 +1,7 @@
 #include "content/LevelEndPanels.h"
 
+#include "content/UiBuild.h"
+
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -18,6 +20,11 @@ using leap::AnimatorController;
 using leap::GameObject;
 using leap::Scene;
 using leap::Vec2;
+using uibuild::BaseAlpha;
+using uibuild::centred;
+using uibuild::ifTrue;
+using uibuild::scaleAlpha;
+using uibuild::timedClip;
 
 constexpr float kPanelFade = 0.4f;
 constexpr float kStarPop = 0.5f;
@@ -30,16 +37,6 @@ const leap::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const leap::Color kGold{1.0f, 0.85f, 0.25f, 1.0f};
 const leap::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
 
-// Fades scale each widget's own alpha, taken the first time a fade meets it.
-using BaseAlpha = std::unordered_map<const void*, float>;
-
-void scaleAlpha(GameObject& o, float alpha, BaseAlpha& base) {
-    if (auto* img = o.getComponent<leap::Image>())
-        img->color.a = base.try_emplace(img, img->color.a).first->second * alpha;
-    if (auto* text = o.getComponent<leap::Text>())
-        text->color.a = base.try_emplace(text, text->color.a).first->second * alpha;
-    for (auto* child : o.children()) scaleAlpha(*child, alpha, base);
-}
 
 // Every fade of one panel shares its map, so a widget keeps its own alpha whichever fade
 // meets it first.
@@ -50,24 +47,8 @@ leap::AnimationTrack fadeOf(std::shared_ptr<BaseAlpha> base, GameObject* target,
     });
 }
 
-AnimationClip timedClip(float duration, bool loop = false) {
-    AnimationClip clip;
-    clip.duration = duration;
-    clip.loop = loop;
-    return clip;
-}
 
-AnimatorCondition ifTrue(int id) { return {AnimatorCondition::Mode::IfTrue, id, 0.0f}; }
 
-GameObject& widget(Scene& scene, std::string name, GameObject* parent, Vec2 position, Vec2 size,
-                   Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject& o = scene.createObject(std::move(name), parent);
-    auto& rect = o.addComponent<leap::UIRect>();
-    rect.anchor = anchor;
-    rect.position = position;
-    rect.size = size;
-    return o;
-}
 
 GameObject& screenCanvas(Scene& scene, std::string name) {
     GameObject& o = scene.createObject(std::move(name));
@@ -80,7 +61,7 @@ GameObject& screenCanvas(Scene& scene, std::string name) {
 
 leap::Text& label(Scene& scene, std::string name, GameObject& parent, Vec2 position, Vec2 size, std::string text,
                   float fontSize, leap::Color color = kWhite, leap::Text::Align align = leap::Text::Align::Center) {
-    auto& t = widget(scene, std::move(name), &parent, position, size).addComponent<leap::Text>();
+    auto& t = centred(scene, std::move(name), &parent, position, size).addComponent<leap::Text>();
     t.text = std::move(text);
     t.fontSize = fontSize;
     t.color = color;
@@ -89,7 +70,7 @@ leap::Text& label(Scene& scene, std::string name, GameObject& parent, Vec2 posit
 }
 
 leap::Image& picture(Scene& scene, std::string name, GameObject& parent, Vec2 position, Vec2 size, std::string sprite) {
-    auto& img = widget(scene, std::move(name), &parent, position, size).addComponent<leap::Image>();
+    auto& img = centred(scene, std::move(name), &parent, position, size).addComponent<leap::Image>();
     img.sprite = std::move(sprite);
     img.color = kWhite;
     return img;
@@ -97,7 +78,7 @@ leap::Image& picture(Scene& scene, std::string name, GameObject& parent, Vec2 po
 
 leap::Button& button(Scene& scene, std::string name, GameObject& parent, Vec2 position, Vec2 size, std::string text,
                      std::function<void()> onClick) {
-    GameObject& o = widget(scene, std::move(name), &parent, position, size);
+    GameObject& o = centred(scene, std::move(name), &parent, position, size);
     auto& img = o.addComponent<leap::Image>();
     img.sprite = "ui_panel";
     img.color = kWhite;
@@ -122,7 +103,7 @@ AnimationClip starClip(leap::Image* star, const char* next) {
 
 void buildWonPanel(Scene& scene, LevelManager& lm) {
     GameObject& root = screenCanvas(scene, "GameWonPanel");
-    GameObject& box = widget(scene, "Panel", &root, {0, 0}, {700, 620});
+    GameObject& box = centred(scene, "Panel", &root, {0, 0}, {700, 620});
     box.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Title", box, {0, 255}, {640, 60}, "LEVEL COMPLETE!", 52, kGold);
 
@@ -148,7 +129,7 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
 
     // Shown once the stars are in.
     LevelManager* level = &lm;
-    GameObject& buttons = widget(scene, "Buttons", &box, {0, -200}, {660, 180});
+    GameObject& buttons = centred(scene, "Buttons", &box, {0, -200}, {660, 180});
     button(scene, "MenuButton", buttons, {-220, 40}, {200, 72}, "LEVELS", [level] { level->StartLoadMenu(); });
     button(scene, "RestartButton", buttons, {0, 40}, {200, 72}, "RETRY", [level] { level->StartRestart(); });
     button(scene, "NextButton", buttons, {220, 40}, {200, 72}, "NEXT", [level] { level->StartNextLevel(); });
@@ -156,7 +137,7 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
     button(scene, "SkinsButton", buttons, {170, -50}, {200, 64}, "SKINS", [level] { level->SkinButtonPressed(); });
     buttons.setActive(false);
 
-    GameObject& allDone = widget(scene, "AllLevelsFinished", &root, {0, 0}, {900, 200});
+    GameObject& allDone = centred(scene, "AllLevelsFinished", &root, {0, 0}, {900, 200});
     allDone.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Text", allDone, {0, 30}, {860, 60}, "ALL LEVELS FINISHED!", 52, kGold);
     label(scene, "Thanks", allDone, {0, -40}, {860, 40}, "THANK YOU FOR PLAYING", 30);
@@ -208,7 +189,7 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
 
 void buildOverPanel(Scene& scene, LevelManager& lm) {
     GameObject& root = screenCanvas(scene, "GameOverPanel");
-    GameObject& box = widget(scene, "Panel", &root, {0, 0}, {560, 380});
+    GameObject& box = centred(scene, "Panel", &root, {0, 0}, {560, 380});
     box.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Title", box, {0, 110}, {520, 70}, "GAME OVER", 60, {1.0f, 0.45f, 0.4f, 1.0f});
     LevelManager* level = &lm;

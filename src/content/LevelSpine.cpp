@@ -5,6 +5,7 @@
 
 #include "content/LevelEndPanels.h"
 #include "content/LevelFile.h"
+#include "content/UiBuild.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
@@ -27,6 +28,12 @@ using leap::AnimatorController;
 using leap::GameObject;
 using leap::Scene;
 using leap::Vec2;
+using uibuild::BaseAlpha;
+using uibuild::ifFalse;
+using uibuild::ifTrue;
+using uibuild::scaleAlpha;
+using uibuild::timedClip;
+using uibuild::widget;
 
 constexpr float kHudFade = 0.3f;
 constexpr float kPanelFade = 0.3f;
@@ -38,50 +45,14 @@ constexpr float kButtonHitPadding = 24.0f;
 const leap::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const leap::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 
-// Each widget's own alpha, taken the first time a fade meets it.
-using BaseAlpha = std::unordered_map<const void*, float>;
-
-void scaleAlpha(GameObject& o, float alpha, BaseAlpha& base) {
-    if (auto* img = o.getComponent<leap::Image>()) {
-        auto it = base.try_emplace(img, img->color.a).first;
-        img->color.a = it->second * alpha;
-    }
-    if (auto* text = o.getComponent<leap::Text>()) {
-        auto it = base.try_emplace(text, text->color.a).first;
-        text->color.a = it->second * alpha;
-    }
-    for (auto* child : o.children()) scaleAlpha(*child, alpha, base);
-}
 
 // Fades the animated object and every widget under it together.
 leap::AnimationTrack fade(std::shared_ptr<BaseAlpha> base, std::vector<std::pair<float, float>> keys) {
     return leap::keyframes(std::move(keys), [base](GameObject& o, float a) { scaleAlpha(o, a, *base); });
 }
 
-AnimationClip timedClip(float duration, bool loop = false) {
-    AnimationClip clip;
-    clip.duration = duration;
-    clip.loop = loop;
-    return clip;
-}
 
-AnimatorCondition ifTrue(int id) {
-    return {AnimatorCondition::Mode::IfTrue, id, 0.0f};
-}
-AnimatorCondition ifFalse(int id) {
-    return {AnimatorCondition::Mode::IfFalse, id, 0.0f};
-}
 
-GameObject& widget(Scene& scene, std::string name, GameObject* parent, Vec2 anchor, Vec2 pivot, Vec2 position,
-                   Vec2 size) {
-    GameObject& o = scene.createObject(std::move(name), parent);
-    auto& rect = o.addComponent<leap::UIRect>();
-    rect.anchor = anchor;
-    rect.pivot = pivot;
-    rect.position = position;
-    rect.size = size;
-    return o;
-}
 
 GameObject& fullScreen(Scene& scene, std::string name, GameObject* parent) {
     GameObject& o = scene.createObject(std::move(name), parent);

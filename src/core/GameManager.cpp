@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/SingleInstance.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -37,15 +38,7 @@ std::string starsKey(int level) {
 }  // namespace
 
 void GameManager::Awake() {
-    for (GameManager* other : scene().findObjectsOfType<GameManager>()) {
-        if (other != this && other->instance == other) {
-            instance = other;
-            scene().destroy(gameObject());
-            break;
-        }
-    }
-    if (!instance) instance = this;
-    engine().keepAcrossLoads(gameObject());
+    instance = claimSingleInstance(*this);
     LoadGameData();
 }
 

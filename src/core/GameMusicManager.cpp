@@ -1,17 +1,10 @@
 #include "core/GameMusicManager.h"
 
+#include "core/SingleInstance.h"
 #include "platform/Engine.h"
 
 void GameMusicManager::Awake() {
-    for (GameMusicManager* other : scene().findObjectsOfType<GameMusicManager>()) {
-        if (other != this && other->instance == other) {
-            instance = other;
-            scene().destroy(gameObject());
-            break;
-        }
-    }
-    if (!instance) instance = this;
-    engine().keepAcrossLoads(gameObject());
+    instance = claimSingleInstance(*this);
     state = 0;
     audioSource = gameObject().getComponent<leap::AudioPlayer>();
     if (audioSource) audioSource->loop = true;
