@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEngine.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
 #include "content/PrefabCatalog.h"
@@ -13,15 +14,9 @@
 
 // A level scene built as the game builds it, in an engine with a silent recording audio
 // output and the game's scene names.
-class LevelWorld {
+class LevelWorld : public SilentEngine {
 public:
     explicit LevelWorld(int timeLimit = 300, std::function<void(leap::Scene&)> extra = {}) {
-        auto audio = std::make_unique<leap::NullAudioOutput>();
-        this->audio = audio.get();
-        leap::EngineConfig config;
-        config.audio = std::move(audio);
-        engine = std::make_unique<leap::Engine>(std::move(config));
-        engine->log().setSink(log.sink());
         level.number = 1;
         level.world = "green";
         level.theme = "overworld";
@@ -57,12 +52,6 @@ public:
         engine->step();
         engine->input().setKey(key, false);
     }
-    int plays(const std::string& clip) const {
-        int n = 0;
-        for (const auto& e : audio->events())
-            if (e.what == "play" && e.clip == clip) ++n;
-        return n;
-    }
     leap::GameObject* object(const std::string& name) {
         leap::GameObject* found = nullptr;
         engine->scene().forEachObject([&](leap::GameObject& o) {
@@ -71,9 +60,6 @@ public:
         return found;
     }
 
-    leap::NullAudioOutput* audio = nullptr;
-    leap::LogCapture log;
-    std::unique_ptr<leap::Engine> engine;
     LevelData level;
     PrefabCatalog catalog;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "TestEngine.h"
 #include "content/GameContent.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
@@ -15,19 +16,12 @@
 
 // A level fixture built as the game builds it, stepped frame by frame, with the level put
 // straight into play (the ready phase is the level controller's business, not the player's).
-class PlayerWorld {
+class PlayerWorld : public SilentEngine {
 public:
     explicit PlayerWorld(const std::string& fixture, const std::function<void(leap::Engine&)>& before = {},
                          const std::function<void(LevelData&)>& tweak = {}) {
-        auto out = std::make_unique<leap::NullAudioOutput>();
-        audio = out.get();
-        leap::EngineConfig config;
-        config.audio = std::move(out);
-        engine = std::make_unique<leap::Engine>(std::move(config));
-        engine->log().setSink(log.sink());
         if (before) before(*engine);
-        LevelLoadResult loaded = loadLevelFile(std::string(LEAP_TEST_DIR) + "/fixtures/" + fixture, catalog);
-        for (const auto& p : loaded.problems) problems += formatProblem(p) + "\n";
+        LevelLoadResult loaded = loadFixture(fixture, catalog, problems);
         if (!loaded.level) return;
         level = *loaded.level;
         if (tweak) tweak(level);
@@ -58,16 +52,7 @@ public:
             pc().rightViewportVector3 = cam->viewportToWorldPoint(pc().rightVector3);
         }
     }
-    int plays(const std::string& clip) const {
-        int n = 0;
-        for (const auto& e : audio->events())
-            if (e.what == "play" && e.clip == clip) ++n;
-        return n;
-    }
 
-    leap::NullAudioOutput* audio = nullptr;
-    leap::LogCapture log;
-    std::unique_ptr<leap::Engine> engine;
     PrefabCatalog catalog = makeGameCatalog();
     LevelData level;
     std::string problems;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "TestEngine.h"
 #include "content/GameContent.h"
 #include "content/LevelFile.h"
 #include "content/LevelScene.h"
@@ -15,19 +16,12 @@
 
 // A level fixture built as the game builds it, under every level scene name ("1" to "60"), run
 // through its real ready phase into play.
-class WorldLevel {
+class WorldLevel : public SilentEngine {
 public:
     explicit WorldLevel(const std::string& fixture, const std::function<void(LevelData&)>& tweak = {},
                         const std::string& sceneName = "1", const std::function<void(leap::Engine&)>& before = {}) {
-        auto out = std::make_unique<leap::NullAudioOutput>();
-        audio = out.get();
-        leap::EngineConfig config;
-        config.audio = std::move(out);
-        engine = std::make_unique<leap::Engine>(std::move(config));
-        engine->log().setSink(log.sink());
         if (before) before(*engine);
-        LevelLoadResult loaded = loadLevelFile(std::string(LEAP_TEST_DIR) + "/fixtures/" + fixture, catalog);
-        for (const auto& p : loaded.problems) problems += formatProblem(p) + "\n";
+        LevelLoadResult loaded = loadFixture(fixture, catalog, problems);
         if (!loaded.level) return;
         level = *loaded.level;
         if (tweak) tweak(level);
@@ -66,12 +60,6 @@ public:
             engine->step();
         }
     }
-    int plays(const std::string& clip) const {
-        int n = 0;
-        for (const auto& e : audio->events())
-            if (e.what == "play" && e.clip == clip) ++n;
-        return n;
-    }
 
     static ObjectSpec spec(const std::string& type, float x, float y, nlohmann::json props = nlohmann::json::object()) {
         ObjectSpec s;
@@ -82,9 +70,6 @@ public:
         return s;
     }
 
-    leap::NullAudioOutput* audio = nullptr;
-    leap::LogCapture log;
-    std::unique_ptr<leap::Engine> engine;
     PrefabCatalog catalog = makeGameCatalog();
     LevelData level;
     std::string problems;
