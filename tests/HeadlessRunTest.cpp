@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "RunLeapling.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,23 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the game binary with standard error folded into the output.
-Run leapling(const std::string& args) {
-    std::string command = std::string(LEAP_BINARY) + " " + args + " 2>&1";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) run.out.append(buffer.data(), n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+LeaplingRun leapling(const std::string& args) { return runLeapling(args, true); }
 
 std::string fixture(const std::string& name) { return std::string(LEAP_TEST_DIR) + "/fixtures/" + name; }
 
@@ -63,11 +47,7 @@ TEST(HeadlessRun, TracesEveryFrameThenASummary) {
     auto run = leapling("--headless --level-file " + fixture("tiny.json") + " --frames 5 --trace - --data-dir " +
                         dir.path().string());
     ASSERT_EQ(run.status, 0) << run.out;
-    std::istringstream lines(run.out);
-    std::string line;
-    std::vector<leap::Json> trace;
-    while (std::getline(lines, line))
-        if (!line.empty() && line.front() == '{') trace.push_back(leap::Json::parse(line));
+    std::vector<leap::Json> trace = jsonLines(run.out);
     ASSERT_EQ(trace.size(), 6u);
     for (int f = 0; f < 5; ++f) {
         EXPECT_EQ(trace[static_cast<std::size_t>(f)]["frame"], f);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "RunLeapling.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,20 +162,7 @@ namespace {
 // The trace lines of a headless run that stops by itself once its level has ended.
 std::vector<leap::Json> headlessTrace(const std::string& input) {
     const std::string dir = std::string(LEAP_TEST_DIR) + "/fixtures/";
-    const std::string command = std::string(LEAP_BINARY) + " --headless --trace - --level-file " + dir +
-                                "world_showcase.json --input " + dir + input + " 2>/dev/null";
-    std::vector<leap::Json> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return lines;
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    pclose(pipe);
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line.front() == '{') lines.push_back(leap::Json::parse(line));
-    return lines;
+    return jsonLines(runLeapling("--headless --trace - --level-file " + dir + "world_showcase.json --input " + dir + input).out);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "RunLeapling.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,19 +16,7 @@ std::string fixture(const std::string& name) {
 
 // The trace lines of a headless run, summary last; standard error is left out.
 std::vector<leap::Json> traceOf(const std::string& args) {
-    std::string command = std::string(LEAP_BINARY) + " --headless --trace - " + args + " 2>/dev/null";
-    std::vector<leap::Json> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return lines;
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    pclose(pipe);
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line.front() == '{') lines.push_back(leap::Json::parse(line));
-    return lines;
+    return jsonLines(runLeapling("--headless --trace - " + args).out);
 }
 
 }  // namespace
@@ -51,9 +39,11 @@ TEST(LevelRun, PauseResumeBackgroundAndTimeOut) {
     EXPECT_EQ(last["scoreText"], "000000");
     EXPECT_EQ(last["gems"], 0);
     // While paused the clock stands still.
-    for (std::size_t i = 1; i + 1 < trace.size(); ++i)
-        if (trace[i]["gameState"] == 5 && trace[i - 1]["gameState"] == 5)
+    for (std::size_t i = 1; i + 1 < trace.size(); ++i) {
+        if (trace[i]["gameState"] == 5 && trace[i - 1]["gameState"] == 5) {
             EXPECT_EQ(trace[i]["GameSecLeft"], trace[i - 1]["GameSecLeft"]) << "frame " << i;
+        }
+    }
 
     const leap::Json& summary = trace.back();
     EXPECT_EQ(summary["summary"], true);

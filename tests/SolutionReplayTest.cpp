@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "RunLeapling.h"
+
 #include <filesystem>
 #include <string>
 
@@ -13,15 +13,8 @@ namespace {
 
 // The last line of a headless run: its summary.
 leap::Json summaryOf(const std::string& args) {
-    std::string command = std::string(LEAP_BINARY) + " --headless " + args + " 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-        pclose(pipe);
-    }
-    auto start = out.rfind("{\"summary\"");
-    return start == std::string::npos ? leap::Json() : leap::Json::parse(out.substr(start), nullptr, false);
+    std::vector<leap::Json> lines = jsonLines(runLeapling("--headless " + args).out);
+    return lines.empty() ? leap::Json() : lines.back();
 }
 
 }  // namespace
