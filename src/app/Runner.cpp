@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app/InputScript.h"
 #include "content/GameContent.h"
@@ -176,6 +177,19 @@ int runWindowed(const RunOptions& o) {
     fo.assetDir = assetDir();
     fo.screenshot = o.screenshot;
     fo.frames = o.frames;
+    // Settings of the desktop build: on-screen controls forced on or off, the package name.
+    if (const char* touch = std::getenv("LEAPLING_TOUCH_CONTROLS")) {
+        std::string_view v(touch);
+        if (v == "on") {
+            fo.touchControls = leap::sdl::FrontendOptions::TouchControls::On;
+        } else if (v == "off") {
+            fo.touchControls = leap::sdl::FrontendOptions::TouchControls::Off;
+        } else if (v != "auto") {
+            std::cerr << "leapling: LEAPLING_TOUCH_CONTROLS is \"" << v << "\"; it takes on, off or auto\n";
+            return 2;
+        }
+    }
+    if (const char* package = std::getenv("LEAPLING_PACKAGE_NAME"); package && *package) fo.packageName = package;
     auto frontend = leap::sdl::Frontend::create(fo, bootLog);
     if (!frontend) {
         std::cerr << "leapling: no window could be opened (see above); try --headless\n";
