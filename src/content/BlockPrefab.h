@@ -6,5 +6,5 @@
 
 // The blocks level files name: "BreakableBlock", "RewardBox" (every tunable a prop),
 // "CoinBox", "MultiCoinBox", "GrowthBox", "StarBox" and "HiddenCoinBox". Each is centred on
-// the spec's position and takes the look of the level's world unless a prop says otherwise.
+// the placed position and takes the look of the level's world unless a prop says otherwise.
 std::vector<ObjectType> blockObjectTypes();

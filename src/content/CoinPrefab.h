@@ -5,7 +5,7 @@
 
 struct ObjectSpec;
 
-// "CollectableCoin": a floating coin centred on the spec's position; its tunable is
+// "CollectableCoin": a floating coin centred on the placed position; its tunable is
 // CoinScoreValue.
 ObjectType collectableCoinType();
 leap::GameObject& buildCollectableCoin(leap::Scene& scene, const ObjectSpec& spec);

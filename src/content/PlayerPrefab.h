@@ -10,8 +10,8 @@ struct ObjectSpec;
 // file's `player.props` may set.
 ObjectType playerObjectType();
 
-// Builds the object named and tagged "Player" with its feet on the bottom of the spec's cell
-// (x, y is the cell's centre), its tunables from the prefab overridden by the spec's props.
+// Builds the object named and tagged "Player" with its feet on the bottom of the placed cell
+// (x, y is the cell's centre), its tunables from the prefab overridden by the level file's props.
 leap::GameObject& buildPlayer(leap::Scene& scene, const ObjectSpec& spec);
 
 // The player's side of a level scene, built after the level's controller and HUD: the player
