@@ -150,3 +150,25 @@ TEST(Monster, TurnsAtAWall) {
     w.step(25);
     EXPECT_LT(m.rb2D->velocity().x, 0.0f);
 }
+
+TEST(Monster, TakesTheLevelsWorldUnlessTheFilePicksALook) {
+    struct Case {
+        const char* world;
+        nlohmann::json props;
+        const char* sprite;
+    };
+    const Case cases[] = {
+        {"ice", nlohmann::json::object(), "enemy_walker_ice"},
+        {"desert", nlohmann::json::object(), "enemy_walker_desert"},
+        {"ice", {{"look", "green"}}, "enemy_walker_green"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.world);
+        WorldLevel w(kFlat, [&](LevelData& level) {
+            level.world = c.world;
+            level.objects.push_back(WorldLevel::spec("Monster", 12.5f, 2.5f, c.props));
+        });
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        EXPECT_EQ(w.monster()->spriteRend->sprite.rfind(c.sprite, 0), 0u) << w.monster()->spriteRend->sprite;
+    }
+}

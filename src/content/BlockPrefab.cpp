@@ -60,20 +60,13 @@ float floatProp(const ObjectSpec& spec, const char* name, float fallback) {
     return it != spec.props.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-// The level's look, read from its tile art ("tiles_WORLD_THEME_..."), as a `world` number.
-int levelLook(const leap::Scene& scene) {
-    const leap::GameObject* tiles = scene.find("Tiles");
-    if (!tiles) return 0;
-    for (const leap::GameObject* tile : tiles->children()) {
-        const auto* r = tile->getComponent<leap::SpriteRenderer>();
-        if (!r) continue;
-        const std::string& s = r->sprite;
-        if (s.find("_underground_") != std::string::npos) return 4;
-        if (s.find("_castle_") != std::string::npos) return 2;
-        if (s.rfind("tiles_desert_", 0) == 0) return 1;
-        if (s.rfind("tiles_ice_", 0) == 0) return 3;
-        return 0;
-    }
+// The level's look as a `world` number: underground and castle levels have bricks of their
+// own whatever their world.
+int levelLook(const ObjectSpec& spec) {
+    if (spec.theme == "underground") return 4;
+    if (spec.theme == "castle") return 2;
+    if (spec.world == "desert") return 1;
+    if (spec.world == "ice") return 3;
     return 0;
 }
 
@@ -189,7 +182,7 @@ leap::GameObject& knockTrigger(leap::Scene& scene, leap::GameObject& body) {
 }
 
 leap::GameObject& buildBreakableBlock(leap::Scene& scene, const ObjectSpec& spec) {
-    const int look = intProp(spec, "world", levelLook(scene));
+    const int look = intProp(spec, "world", levelLook(spec));
     auto& root = scene.createObject("BreakableBlock");
     root.setPosition({spec.x, spec.y, 0.0f});
     auto& body = scene.createObject("Body", &root);
@@ -233,7 +226,7 @@ leap::GameObject& buildRewardBox(leap::Scene& scene, const ObjectSpec& spec, con
     root.setLayerRecursively(kBlockLayer);
 
     auto& box = knockTrigger(scene, body).addComponent<RewardBox>();
-    const int hiddenLook = kHiddenAppearance[static_cast<std::size_t>(levelLook(scene))];
+    const int hiddenLook = kHiddenAppearance[static_cast<std::size_t>(levelLook(spec))];
     box.appearance = intProp(spec, "appearance", d.hidden ? hiddenLook : 0);
     box.knocksLeft = intProp(spec, "knocksLeft", d.knocksLeft);
     box.ExpiryDuration = floatProp(spec, "ExpiryDuration", box.ExpiryDuration);

@@ -19,6 +19,10 @@ struct ObjectSpec {
     // The cell of a tile-spawned object, 0-based, row 0 the top row; -1 otherwise.
     int row = -1;
     int col = -1;
+    // The level's world and theme, filled in when the level is built, so an object can take
+    // the level's look.
+    std::string world;
+    std::string theme;
 };
 
 // A level file, checked: every value is in range and every type is in the catalog.

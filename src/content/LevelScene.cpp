@@ -75,9 +75,11 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
         block.addComponent<leap::BoxShape>(leap::Vec2{static_cast<float>(rect.w), static_cast<float>(rect.h)});
     }
 
-    for (const ObjectSpec& spec : level.objects) {
+    for (ObjectSpec spec : level.objects) {
         const ObjectType* type = catalog.find(spec.type);
         if (!type || !type->build) continue;
+        spec.world = level.world;
+        spec.theme = level.theme;
         leap::GameObject& object = type->build(scene, spec);
         if (object.position() == leap::Vec3{}) object.setPosition({spec.x, spec.y});
     }

@@ -99,7 +99,8 @@ leap::GameObject& buildMonster(leap::Scene& scene, const ObjectSpec& spec) {
     enemy.setTag("MonsterBallKnock");
     enemy.setLocalPosition({0.0f, 0.0f});
     enemy.addComponent<leap::BoxShape>(kContactSize, kContactOffset).setTrigger(true);
-    const std::string look = prop<std::string>(spec, "look", "green");
+    // The level's world unless the file picks a look.
+    const std::string look = prop<std::string>(spec, "look", spec.world.empty() ? "green" : spec.world);
     enemy.addComponent<leap::SpriteRenderer>("", 15);
     enemy.addComponent<leap::Animator>(controllerFor(look));
 
