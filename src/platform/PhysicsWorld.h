@@ -1,0 +1,567 @@
+#pragma once
+
+// The physics world behind Physics, Body and Shape: shared by their two source files only.
+
+#include "platform/Physics.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/Behaviour.h"
+#include "platform/Engine.h"
+
+namespace leap {
+
+namespace physics_detail {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Box2D welds polygon corners closer than half a linear slop; smaller boxes become this.
+constexpr float kMinExtent = 0.01f;
+// Below this, a moved shape keeps its fixture (float noise from composing transforms).
+constexpr float kGeometryTolerance = 1e-5f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 fromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+
+inline b2BodyType toB2(BodyType type) {
+    switch (type) {
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+inline Shape* shapeOf(b2Fixture* f) {
+    return reinterpret_cast<Shape*>(f->GetUserData().pointer);
+}
+
+inline LayerMask bitOf(int layer) {
+    return layer >= 0 && layer < 32 ? layerBit(layer) : 0;
+}
+
+inline bool hitsQuery(const Shape& s, LayerMask mask, bool triggers) {
+    return (mask & bitOf(s.gameObject().layer())) != 0 && (triggers || !s.isTrigger());
+}
+
+// The rigid part of an object's placement: what a Box2D body can carry.
+inline Affine2 rigidOf(const GameObject& o) {
+    return Affine2::trs(o.position().xy(), o.rotation(), {1, 1});
+}
+
+// The same points in any order: a box mirrored about its centre keeps its fixture, and so
+// its contacts.
+inline bool sameGeometry(const ShapeGeometry& x, const ShapeGeometry& y) {
+    auto close = [](Vec2 p, Vec2 q) {
+        return std::fabs(p.x - q.x) <= kGeometryTolerance && std::fabs(p.y - q.y) <= kGeometryTolerance;
+    };
+    if (x.count != y.count || std::fabs(x.radius - y.radius) > kGeometryTolerance) return false;
+    for (int i = 0; i < x.count; ++i) {
+        bool found = false;
+        for (int j = 0; j < y.count && !found; ++j)
+            found = close(x.points[static_cast<std::size_t>(i)], y.points[static_cast<std::size_t>(j)]);
+        if (!found) return false;
+    }
+    return true;
+}
+
+inline float circleRadius(const b2Shape& s) {
+    return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f;
+}
+
+// Exact overlap of the shapes themselves: the polygon skin Box2D adds for its solver does
+// not count, touching does.
+inline bool shapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb) {
+    b2DistanceInput in;
+    in.proxyA.Set(&a, 0);
+    in.proxyB.Set(&b, 0);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance <= circleRadius(a) + circleRadius(b) + kGeometryTolerance;
+}
+
+// A shape with its id, so that a stored reference can tell whether the shape still lives.
+struct ShapeRef {
+    Shape* shape = nullptr;
+    std::uint64_t id = 0;
+    std::uint32_t slot = 0;
+    std::uint32_t epoch = 0;  // times the shape has left play: a return is a new contact
+};
+
+struct Pair {
+    ShapeRef a;  // the lower id
+    ShapeRef b;
+    bool operator<(const Pair& o) const {
+        if (a.id != o.a.id) return a.id < o.a.id;
+        if (b.id != o.b.id) return b.id < o.b.id;
+        return a.epoch != o.a.epoch ? a.epoch < o.a.epoch : b.epoch < o.b.epoch;
+    }
+    bool operator==(const Pair& o) const {
+        return a.id == o.a.id && b.id == o.b.id && a.epoch == o.a.epoch && b.epoch == o.b.epoch;
+    }
+};
+
+enum class EventKind { Collision, TriggerExit, TriggerEnter };
+
+struct Event {
+    EventKind kind;
+    Pair pair;
+    Vec2 normal;    // from a towards b
+    Vec2 velocity;  // a's minus b's
+};
+
+}  // namespace physics_detail
+
+using namespace physics_detail;
+
+struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    std::array<LayerMask, 32> matrix;
+    bool matrixChanged = false;
+
+    std::vector<Body*> bodies;  // every attached Body, by Body::m_index
+    std::vector<Shape*> slots;  // every attached Shape, by Shape::m_slot; null when free
+    std::vector<std::uint32_t> freeSlots;
+    std::uint64_t nextShapeId = 1;
+
+    std::vector<Body*> dirtyBodies;
+    std::vector<Shape*> dirtyShapes;
+    std::vector<Body*> massDirty;
+    const Body* writingBack = nullptr;
+
+    std::vector<Shape*> changed;  // shapes with m_changed set
+    std::uint64_t pass = 0;
+    bool fullPass = false;
+    std::vector<Pair> pairs;     // trigger pairs after the last step, sorted
+    std::vector<Pair> newPairs;  // scratch for the step
+    std::vector<Pair> diff;
+    std::vector<Event> collisions;
+    std::vector<Event> events;
+    b2Fixture* queryFixture = nullptr;
+
+    Impl() {
+        matrix.fill(kAllLayers);
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+    }
+
+    ShapeRef ref(Shape* s) const { return {s, s->m_id, s->m_slot, s->m_epoch}; }
+    Shape* resolve(const ShapeRef& r) const {
+        Shape* s = r.slot < slots.size() ? slots[r.slot] : nullptr;
+        return s && s->m_id == r.id ? s : nullptr;
+    }
+    Pair makePair(Shape* x, Shape* y) const {
+        if (x->m_id > y->m_id) std::swap(x, y);
+        return {ref(x), ref(y)};
+    }
+
+    bool layersMeet(int a, int b) const {
+        if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
+        return (matrix[static_cast<std::size_t>(a)] & layerBit(b)) != 0;
+    }
+
+    // Box2D only sees solid pairs; triggers are worked out after the step.
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        if (fa->IsSensor() || fb->IsSensor()) return false;
+        return layersMeet(shapeOf(fa)->gameObject().layer(), shapeOf(fb)->gameObject().layer());
+    }
+
+    // Inside the step: only record.
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) return;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        Vec2 normal = fromB2(wm.normal);
+        Vec2 velocity = fromB2(fa->GetBody()->GetLinearVelocity() - fb->GetBody()->GetLinearVelocity());
+        Shape* sa = shapeOf(fa);
+        Shape* sb = shapeOf(fb);
+        if (sa->m_id > sb->m_id) {
+            normal = -normal;
+            velocity = -velocity;
+        }
+        collisions.push_back({EventKind::Collision, makePair(sa, sb), normal, velocity});
+    }
+
+    // Broadphase candidates of queryFixture for the trigger pass.
+    bool ReportFixture(b2Fixture* other) override {
+        b2Fixture* self = queryFixture;
+        if (other->GetBody() == self->GetBody()) return true;
+        if (!self->IsSensor() && !other->IsSensor()) return true;
+        Shape* a = shapeOf(self);
+        Shape* b = shapeOf(other);
+        if (!a->m_body && !b->m_body) return true;
+        if (!layersMeet(a->gameObject().layer(), b->gameObject().layer())) return true;
+        if (!shapesOverlap(*self->GetShape(), self->GetBody()->GetTransform(), *other->GetShape(),
+                           other->GetBody()->GetTransform()))
+            return true;
+        newPairs.push_back(makePair(a, b));
+        return true;
+    }
+
+    void queue(Body& b) {
+        if (b.m_queued) return;
+        b.m_queued = true;
+        dirtyBodies.push_back(&b);
+    }
+    void queue(Shape& s) {
+        if (s.m_queued) return;
+        s.m_queued = true;
+        dirtyShapes.push_back(&s);
+    }
+    void markChanged(Shape& s) {
+        if (s.m_changed) return;
+        s.m_changed = true;
+        changed.push_back(&s);
+    }
+    void queueMass(Body& b) {
+        if (b.m_massDirty) return;
+        b.m_massDirty = true;
+        massDirty.push_back(&b);
+    }
+
+    // Shapes on this object and below look for their body again.
+    void requeueSubtree(GameObject& o) {
+        for (auto& c : o.components())
+            if (auto* s = dynamic_cast<Shape*>(c.get())) queue(*s);
+        for (auto* child : o.children()) requeueSubtree(*child);
+    }
+
+    // Everything set by code since the last sync reaches Box2D. Never inside a world callback.
+    void sync() {
+        if (world.IsLocked()) return;
+        if (matrixChanged) {
+            matrixChanged = false;
+            fullPass = true;
+            for (Shape* s : slots)
+                if (s && s->m_fixture) s->m_fixture->Refilter();
+        }
+        // Bodies first: shapes need their body in place.
+        for (std::size_t i = 0; i < dirtyBodies.size(); ++i) syncBody(*dirtyBodies[i]);
+        dirtyBodies.clear();
+        for (std::size_t i = 0; i < dirtyShapes.size(); ++i) syncShape(*dirtyShapes[i]);
+        dirtyShapes.clear();
+        for (Body* b : massDirty) applyMass(*b);
+        massDirty.clear();
+    }
+
+    void syncBody(Body& body) {
+        body.m_queued = false;
+        GameObject& o = body.gameObject();
+        if (!o.activeInHierarchy()) {
+            destroyBody(body);
+            return;
+        }
+        if (!body.m_body) {
+            createBody(body);
+            return;
+        }
+        b2Vec2 p = toB2(o.position().xy());
+        float angle = o.rotation() * kDegToRad;
+        const b2Transform& xf = body.m_body->GetTransform();
+        if (xf.p != p || body.m_body->GetAngle() != angle) {
+            body.m_body->SetTransform(p, angle);
+            body.m_moved = true;
+            // A teleported body must not sleep through where it landed.
+            if (body.m_type == BodyType::Dynamic) body.m_body->SetAwake(true);
+        }
+    }
+
+    void createBody(Body& body) {
+        GameObject& o = body.gameObject();
+        b2BodyDef def;
+        def.type = toB2(body.m_type);
+        def.position = toB2(o.position().xy());
+        def.angle = o.rotation() * kDegToRad;
+        def.linearVelocity = toB2(body.m_velocity);
+        def.gravityScale = body.m_gravityScale;
+        def.fixedRotation = body.m_fixedRotation;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
+        body.m_body = world.CreateBody(&def);
+        body.m_moved = true;
+        queueMass(body);
+    }
+
+    void destroyBody(Body& body) {
+        if (!body.m_body) return;
+        // The shapes on it lose their fixtures now and find a home at the next sync.
+        while (b2Fixture* f = body.m_body->GetFixtureList()) {
+            Shape* s = shapeOf(f);
+            removeFixture(*s);
+            queue(*s);
+        }
+        body.m_velocity = fromB2(body.m_body->GetLinearVelocity());
+        world.DestroyBody(body.m_body);
+        body.m_body = nullptr;
+    }
+
+    void applyMass(Body& body) {
+        body.m_massDirty = false;
+        if (!body.m_body || body.m_type != BodyType::Dynamic) return;
+        float mass = std::max(body.m_mass, 1e-6f);
+        body.m_body->ResetMassData();  // centre and inertia from the fixtures at density 1
+        b2MassData md;
+        body.m_body->GetMassData(&md);
+        if (md.mass > 0.0f) {
+            md.I *= mass / md.mass;
+        } else {
+            md.center.SetZero();
+            md.I = mass;
+        }
+        md.mass = mass;
+        body.m_body->SetMassData(&md);
+    }
+
+    void syncShape(Shape& s) {
+        s.m_queued = false;
+        GameObject& o = s.gameObject();
+        if (!s.m_enabled || !o.activeInHierarchy()) {
+            removeFixture(s);
+            destroyOwnBody(s);
+            return;
+        }
+        Body* body = o.getComponentInParent<Body>();
+        b2Body* target = nullptr;
+        Affine2 toBody;
+        if (body) {
+            if (!body->m_body) {
+                // The object is active, so its body must be too.
+                createBody(*body);
+            }
+            target = body->m_body;
+            toBody = rigidOf(body->gameObject()).inverse() * o.localToWorld();
+        } else {
+            Affine2 rigid = rigidOf(o);
+            b2Vec2 p{rigid.tx, rigid.ty};
+            float angle = o.rotation() * kDegToRad;
+            if (!s.m_ownBody) {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = p;
+                def.angle = angle;
+                s.m_ownBody = world.CreateBody(&def);
+            } else if (s.m_ownBody->GetPosition() != p || s.m_ownBody->GetAngle() != angle) {
+                s.m_ownBody->SetTransform(p, angle);
+                markChanged(s);
+            }
+            target = s.m_ownBody;
+            toBody = rigid.inverse() * o.localToWorld();
+        }
+
+        ShapeGeometry geometry = s.geometry(toBody);
+        if (s.m_fixture && s.m_fixture->GetBody() == target && !s.m_dirty &&
+            sameGeometry(geometry, s.m_built)) {
+            if (s.m_layer != o.layer()) {
+                s.m_layer = o.layer();
+                s.m_fixture->Refilter();
+                markChanged(s);
+            }
+            return;
+        }
+        removeFixture(s);
+        if (body) destroyOwnBody(s);
+        createFixture(s, target, geometry, body);
+    }
+
+    void createFixture(Shape& s, b2Body* target, const ShapeGeometry& g, Body* body) {
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        b2FixtureDef def;
+        if (g.count == 4) {
+            Vec2 e1 = g.points[1] - g.points[0];
+            Vec2 e2 = g.points[3] - g.points[0];
+            float area = std::fabs(e1.x * e2.y - e1.y * e2.x);
+            if (e1.length() < kMinExtent || e2.length() < kMinExtent || area < kMinExtent * kMinExtent) {
+                Vec2 c = (g.points[0] + g.points[2]) * 0.5f;
+                poly.SetAsBox(kMinExtent / 2, kMinExtent / 2, toB2(c), 0.0f);
+            } else {
+                b2Vec2 v[4];
+                for (int i = 0; i < 4; ++i) v[i] = toB2(g.points[static_cast<std::size_t>(i)]);
+                poly.Set(v, 4);
+            }
+            def.shape = &poly;
+        } else {
+            circle.m_p = toB2(g.points[0]);
+            circle.m_radius = std::max(g.radius, kMinExtent / 2);
+            def.shape = &circle;
+        }
+        // Bodies are driven by velocity; friction would make them cling to walls.
+        def.friction = 0.0f;
+        def.density = 1.0f;
+        def.isSensor = s.m_isTrigger;
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
+        s.m_layer = s.gameObject().layer();
+        s.m_fixture = target->CreateFixture(&def);
+        s.m_built = g;
+        s.m_body = body;
+        s.m_dirty = false;
+        markChanged(s);
+        if (body) queueMass(*body);
+    }
+
+    void removeFixture(Shape& s) {
+        if (!s.m_fixture) return;
+        s.m_fixture->GetBody()->DestroyFixture(s.m_fixture);
+        s.m_fixture = nullptr;
+        if (s.m_body) queueMass(*s.m_body);
+        s.m_body = nullptr;
+    }
+
+    void destroyOwnBody(Shape& s) {
+        if (!s.m_ownBody) return;
+        world.DestroyBody(s.m_ownBody);
+        s.m_ownBody = nullptr;
+    }
+
+    // Dynamic bodies, and kinematic ones moving on their own, carry their objects.
+    void writeBack() {
+        for (Body* body : bodies) {
+            b2Body* b = body->m_body;
+            if (!b || !b->IsAwake() || body->m_type == BodyType::Static) continue;
+            if (body->m_type == BodyType::Kinematic && b->GetLinearVelocity() == b2Vec2_zero &&
+                b->GetAngularVelocity() == 0.0f)
+                continue;
+            GameObject& o = body->gameObject();
+            writingBack = body;
+            Vec3 p = o.position();
+            b2Vec2 bp = b->GetPosition();
+            if (p.x != bp.x || p.y != bp.y) o.setPosition({bp.x, bp.y, p.z});
+            if (!body->m_fixedRotation) {
+                float degrees = b->GetAngle() / kDegToRad;
+                float current = o.rotation();
+                if (current != degrees) o.setLocalRotation(o.localRotation() + (degrees - current));
+            }
+            writingBack = nullptr;
+        }
+    }
+
+    void query(b2Fixture* f) {
+        shapeOf(f)->m_pass = pass;
+        queryFixture = f;
+        world.QueryAABB(this, f->GetAABB(0));
+    }
+
+    // Only shapes that moved or changed look for their pairs again; pairs between shapes that
+    // did neither carry over (resting static bodies are most of a level's bodies).
+    void findTriggerPairs() {
+        ++pass;
+        newPairs.clear();
+        for (Body* body : bodies) {
+            b2Body* b = body->m_body;
+            if (!b) continue;
+            bool moving = body->m_moved || fullPass || (b->IsAwake() && body->m_type != BodyType::Static);
+            body->m_moved = false;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (moving || shapeOf(f)->m_changed) query(f);
+        }
+        // A shape without a body meets only shapes with one, which may be resting.
+        for (Shape* s : changed) {
+            s->m_changed = false;
+            if (s->m_fixture && !s->m_body && s->m_pass != pass) query(s->m_fixture);
+        }
+        changed.clear();
+        if (fullPass) {
+            fullPass = false;
+            for (Shape* s : slots)
+                if (s && s->m_fixture && !s->m_body && s->m_pass != pass) query(s->m_fixture);
+        }
+        queryFixture = nullptr;
+        for (const Pair& p : pairs)
+            if (p.a.shape->m_pass != pass && p.b.shape->m_pass != pass && p.a.shape->m_fixture &&
+                p.b.shape->m_fixture)
+                newPairs.push_back(p);
+        std::sort(newPairs.begin(), newPairs.end());
+        newPairs.erase(std::unique(newPairs.begin(), newPairs.end()), newPairs.end());
+    }
+
+    void collectEvents() {
+        events.clear();
+        std::sort(collisions.begin(), collisions.end(),
+                  [](const Event& x, const Event& y) { return x.pair < y.pair; });
+        events.insert(events.end(), collisions.begin(), collisions.end());
+        collisions.clear();
+        // Both lists are sorted: pairs only in the old one ended, pairs only in the new one began.
+        diff.clear();
+        std::set_difference(pairs.begin(), pairs.end(), newPairs.begin(), newPairs.end(),
+                            std::back_inserter(diff));
+        for (const Pair& p : diff) events.push_back({EventKind::TriggerExit, p, {}, {}});
+        diff.clear();
+        std::set_difference(newPairs.begin(), newPairs.end(), pairs.begin(), pairs.end(),
+                            std::back_inserter(diff));
+        for (const Pair& p : diff) events.push_back({EventKind::TriggerEnter, p, {}, {}});
+        pairs.swap(newPairs);
+    }
+
+    static void deliverTo(GameObject& o, const Event& e, Shape& self, Shape& other, bool sideA) {
+        // Index loop over the count at entry: a callback may add components.
+        std::size_t count = o.components().size();
+        for (std::size_t i = 0; i < count && i < o.components().size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
+            if (!b || !b->isActiveAndEnabled()) continue;
+            switch (e.kind) {
+                case EventKind::TriggerEnter:
+                    b->OnTriggerEnter2D(other);
+                    break;
+                case EventKind::TriggerExit:
+                    b->OnTriggerExit2D(other);
+                    break;
+                case EventKind::Collision: {
+                    Collision c{&self, &other, sideA ? e.normal : -e.normal,
+                                sideA ? e.velocity : -e.velocity};
+                    b->OnCollisionEnter2D(c);
+                    break;
+                }
+            }
+        }
+    }
+
+    void deliverSide(const Event& e, bool sideA) {
+        // Either side may have gone during an earlier callback.
+        Shape* self = resolve(sideA ? e.pair.a : e.pair.b);
+        Shape* other = resolve(sideA ? e.pair.b : e.pair.a);
+        if (!self || !other) return;
+        GameObject& own = self->gameObject();
+        deliverTo(own, e, *self, *other, sideA);
+        if (!resolve(sideA ? e.pair.a : e.pair.b) || !resolve(sideA ? e.pair.b : e.pair.a)) return;
+        if (Body* body = self->attachedBody(); body && &body->gameObject() != &own)
+            deliverTo(body->gameObject(), e, *self, *other, sideA);
+    }
+
+    void dispatch() {
+        // Callbacks only queue changes for the next sync, so the list stays as it is; a copy
+        // of each event keeps it safe even so.
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            Event e = events[i];
+            deliverSide(e, true);
+            deliverSide(e, false);
+        }
+        events.clear();
+    }
+
+    void forget(Shape& s) {
+        std::erase_if(pairs, [&](const Pair& p) { return p.a.id == s.m_id || p.b.id == s.m_id; });
+        std::erase(dirtyShapes, &s);
+        std::erase(changed, &s);
+    }
+};
+
+}  // namespace leap
