@@ -105,3 +105,16 @@ TEST(Activation, PitBelowTheGroundKillsThePlayer) {
     EXPECT_TRUE(w.stepUntil([&] { return w.pc().isDying; }, 200));
     EXPECT_EQ(w.lm().gameState, GameStates::Dying);
 }
+
+TEST(Activation, ALevelFilePlacesAHiddenEnemyThatAppearsWhenReached) {
+    WorldLevel w(kFlat, [](LevelData& level) {
+        ObjectSpec trigger = WorldLevel::spec("ObjectActivationTrigger", 40.5f, 2.5f, {{"height", 6}});
+        trigger.target = std::make_shared<ObjectSpec>(WorldLevel::spec("Monster", 42.5f, 6.5f, {{"MoveSpeed", -1.0}}));
+        level.objects.push_back(trigger);
+    });
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    EXPECT_EQ(w.monster(), nullptr) << "hidden until the activator reaches its trigger";
+    w.carryPlayerTo(30.0f);
+    ASSERT_NE(w.monster(), nullptr);
+    EXPECT_FALSE(w.engine->scene().find("ObjectActivationTrigger")) << "the trigger retires once used";
+}

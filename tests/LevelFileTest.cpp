@@ -21,7 +21,10 @@ PrefabCatalog testCatalog() {
                  {{"Speed", PropSpec::floatRange(-10, 10)},
                   {"Count", PropSpec::intRange(0, 5)},
                   {"Flag", PropSpec::boolean()}},
+                 {},
                  {}});
+    // A type that keeps a target object, as the activation triggers do.
+    catalog.add({"TestHider", {}, {}, [](leap::GameObject&, leap::GameObject&) {}});
     return catalog;
 }
 
@@ -157,8 +160,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "type Monster is not available"},
         BadCase{"LegendUnregisteredType", patched(R"({"legend": {"Z": "Dragon"}})"), "legend.Z",
                 "type Dragon is not available"},
+        BadCase{"TargetOnATypeWithout",
+                patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "target": {"type": "TestThing",
+                           "x": 2, "y": 1}}]})"),
+                "objects[0].target", "unknown field"},
+        BadCase{"TargetNotAnObject", patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1, "target": 3}]})"),
+                "objects[0].target", "must be an object"},
+        BadCase{"TargetsOwnProblem",
+                patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1, "target": {"type": "TestThing",
+                           "x": 2, "y": 1, "props": {"Speed": 20}}}]})"),
+                "objects[0].target.props.Speed", "20 is outside -10..10"},
         BadCase{"LegendLongKey", patched(R"({"legend": {"ZZ": "TestThing"}})"), "legend.ZZ", "single character"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(LevelFileTest, AnObjectMayKeepATargetOfItsOwn) {
+    const LevelLoadResult result = parseLevel(
+        patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1,
+                                 "target": {"type": "TestThing", "x": 2.5, "y": 1.5, "props": {"Count": 2}}}]})"),
+        "good.json", testCatalog());
+    ASSERT_TRUE(result.level) << describe(result);
+    const ObjectSpec& hider = result.level->objects.front();
+    ASSERT_TRUE(hider.target);
+    EXPECT_EQ(hider.target->type, "TestThing");
+    EXPECT_FLOAT_EQ(hider.target->x, 2.5f);
+    EXPECT_EQ(hider.target->props["Count"], 2);
+}
 
 TEST(LevelFileTest, ReportsEveryProblemNotJustTheFirst) {
     const auto result = parseLevel(patched(R"({"format": 2, "world": "moon", "colour": "red"})"), "three.json",

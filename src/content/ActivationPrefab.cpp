@@ -4,6 +4,7 @@
 #include "enemies/Monster.h"
 #include "level/Activator.h"
 #include "level/KillMonsterBox.h"
+#include "level/ObjectActivationTrigger.h"
 #include "level/Player_Killer.h"
 #include "level/bottomShredder.h"
 #include "platform/Engine.h"
@@ -138,4 +139,23 @@ ObjectType bottomShredderObjectType() {
         o.addComponent<bottomShredder>();
         return o;
     });
+}
+
+ObjectType objectActivationTriggerObjectType() {
+    ObjectType type = areaType("ObjectActivationTrigger", [](leap::Scene& scene, const ObjectSpec& spec) -> leap::GameObject& {
+        auto& o = placedArea(scene, spec, "ObjectActivationTrigger", "Untagged", kAreaLayer);
+        auto& trigger = o.addComponent<ObjectActivationTrigger>();
+        if (auto it = spec.props.find("isActiveAtStart"); it != spec.props.end() && it->is_boolean())
+            trigger.isActiveAtStart = it->get<bool>();
+        return o;
+    });
+    type.props.emplace("isActiveAtStart", PropSpec::boolean());
+    type.attachTarget = [](leap::GameObject& self, leap::GameObject& target) {
+        auto* trigger = self.getComponent<ObjectActivationTrigger>();
+        if (!trigger) return;
+        trigger->targetObject = &target;
+        // Hidden from the start: a hidden object does not wake before it is shown.
+        if (!trigger->isActiveAtStart) target.setActive(false);
+    };
+    return type;
 }

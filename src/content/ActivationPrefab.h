@@ -22,3 +22,5 @@ void buildActivationAreas(leap::Scene& scene, const LevelData& level);
 ObjectType playerKillerObjectType();
 ObjectType killMonsterBoxObjectType();
 ObjectType bottomShredderObjectType();
+// An area that keeps its `target` object hidden until the activator reaches it.
+ObjectType objectActivationTriggerObjectType();

@@ -26,6 +26,7 @@ PrefabCatalog makeGameCatalog() {
     catalog.add(playerKillerObjectType());
     catalog.add(killMonsterBoxObjectType());
     catalog.add(bottomShredderObjectType());
+    catalog.add(objectActivationTriggerObjectType());
     return catalog;
 }
 

@@ -330,27 +330,43 @@ private:
                 problem(name, "must be an object, not " + kindOf(entry));
                 continue;
             }
-            const std::string prefix = name + ".";
-            unknownFields(entry, {"type", "x", "y", "props"}, prefix);
-            ObjectSpec spec;
-            const ObjectType* type = nullptr;
-            if (const Json* typeName = required(entry, "type", prefix)) {
-                if (!typeName->is_string()) {
-                    problem(prefix + "type", "must be a string, not " + kindOf(*typeName));
-                } else {
-                    spec.type = typeName->get<std::string>();
-                    type = m_catalog.find(spec.type);
-                    if (!type) problem(prefix + "type", "unknown type " + show(*typeName));
-                }
-            }
-            const auto x = finiteNumber(entry, "x", prefix);
-            const auto y = finiteNumber(entry, "y", prefix);
-            spec.x = static_cast<float>(x.value_or(0));
-            spec.y = static_cast<float>(y.value_or(0));
-            // Props of an unknown type cannot be judged; the type's problem says enough.
-            if (type) readProps(entry, type, spec.type, prefix, spec);
-            level.objects.push_back(std::move(spec));
+            level.objects.push_back(readEntry(entry, name + "."));
         }
+    }
+
+    // One placed object: type, position, props, and the target of a type that takes one.
+    ObjectSpec readEntry(const Json& entry, const std::string& prefix) {
+        ObjectSpec spec;
+        const ObjectType* type = nullptr;
+        if (const Json* typeName = required(entry, "type", prefix)) {
+            if (!typeName->is_string()) {
+                problem(prefix + "type", "must be a string, not " + kindOf(*typeName));
+            } else {
+                spec.type = typeName->get<std::string>();
+                type = m_catalog.find(spec.type);
+                if (!type) problem(prefix + "type", "unknown type " + show(*typeName));
+            }
+        }
+        const bool takesTarget = type && type->attachTarget;
+        if (takesTarget) {
+            unknownFields(entry, {"type", "x", "y", "props", "target"}, prefix);
+        } else {
+            unknownFields(entry, {"type", "x", "y", "props"}, prefix);
+        }
+        const auto x = finiteNumber(entry, "x", prefix);
+        const auto y = finiteNumber(entry, "y", prefix);
+        spec.x = static_cast<float>(x.value_or(0));
+        spec.y = static_cast<float>(y.value_or(0));
+        // Props of an unknown type cannot be judged; the type's problem says enough.
+        if (type) readProps(entry, type, spec.type, prefix, spec);
+        if (const auto target = entry.find("target"); takesTarget && target != entry.end()) {
+            if (target->is_object()) {
+                spec.target = std::make_shared<ObjectSpec>(readEntry(*target, prefix + "target."));
+            } else {
+                problem(prefix + "target", "must be an object, not " + kindOf(*target));
+            }
+        }
+        return spec;
     }
 
     // The objects the tile characters spawn; also marks the player start cell.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct ObjectSpec {
     // the level's look.
     std::string world;
     std::string theme;
+    // The object this one keeps hidden until it is reached, for types that take one (its
+    // `target` field in the file).
+    std::shared_ptr<const ObjectSpec> target;
 };
 
 // A level file, checked: every value is in range and every type is in the catalog.

@@ -28,6 +28,20 @@ leap::Color backgroundFor(const std::string& theme) {
     return {0.42f, 0.64f, 0.98f, 1.0f};
 }
 
+// Builds one placed object, and first the object it keeps hidden, if any.
+leap::GameObject* buildObject(leap::Scene& scene, ObjectSpec spec, const LevelData& level,
+                              const PrefabCatalog& catalog) {
+    const ObjectType* type = catalog.find(spec.type);
+    if (!type || !type->build) return nullptr;
+    leap::GameObject* target = spec.target ? buildObject(scene, *spec.target, level, catalog) : nullptr;
+    spec.world = level.world;
+    spec.theme = level.theme;
+    leap::GameObject& object = type->build(scene, spec);
+    if (object.position() == leap::Vec3{}) object.setPosition({spec.x, spec.y});
+    if (target && type->attachTarget) type->attachTarget(object, *target);
+    return &object;
+}
+
 }  // namespace
 
 int groundTileMask(const LevelData& level, int row, int col) {
@@ -75,14 +89,7 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
         block.addComponent<leap::BoxShape>(leap::Vec2{static_cast<float>(rect.w), static_cast<float>(rect.h)});
     }
 
-    for (ObjectSpec spec : level.objects) {
-        const ObjectType* type = catalog.find(spec.type);
-        if (!type || !type->build) continue;
-        spec.world = level.world;
-        spec.theme = level.theme;
-        leap::GameObject& object = type->build(scene, spec);
-        if (object.position() == leap::Vec3{}) object.setPosition({spec.x, spec.y});
-    }
+    for (const ObjectSpec& spec : level.objects) buildObject(scene, spec, level, catalog);
 
     auto& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");

@@ -31,6 +31,8 @@ struct ObjectType {
     std::string name;
     std::map<std::string, PropSpec, std::less<>> props;
     std::function<leap::GameObject&(leap::Scene&, const ObjectSpec&)> build;
+    // Set for types that take a `target` object: hands them the target once both are built.
+    std::function<void(leap::GameObject& self, leap::GameObject& target)> attachTarget;
 };
 
 // The object types level files may name, and the characters of the tile grid. Built by the
