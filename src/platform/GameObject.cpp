@@ -143,7 +143,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
     Component& ref = *component;
     m_components.push_back(std::move(component));
-    m_scene->registerComponent(*this, ref);
+    m_scene->registerComponent(ref);
     ref.onAttach();
 }
 

@@ -65,8 +65,7 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void Scene::registerComponent(GameObject& owner, Component& component) {
-    (void)owner;
+void Scene::registerComponent(Component& component) {
     if (component.isBehaviour()) m_behaviours.push_back(static_cast<Behaviour*>(&component));
 }
 
@@ -238,11 +237,6 @@ void Scene::keepAcrossLoads(GameObject& object) {
 
 bool Scene::isKept(const GameObject& object) const {
     return std::find(m_kept.begin(), m_kept.end(), &object) != m_kept.end();
-}
-
-void Scene::destroyNow(GameObject& object) {
-    destroy(object);
-    flushDestroyed();
 }
 
 }  // namespace leap

@@ -84,13 +84,12 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
-    void registerComponent(GameObject& owner, Component& component);
+    void registerComponent(Component& component);
     void onHierarchyActivated(GameObject& object);
     void onHierarchyDeactivated(GameObject& object);
     void wake(Behaviour& b);
     void enable(Behaviour& b);
     void disable(Behaviour& b);
-    void destroyNow(GameObject& object);
     template <class F>
     void forEachBehaviour(F&& f);
 
