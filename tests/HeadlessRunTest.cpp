@@ -1,25 +1,29 @@
 #include <gtest/gtest.h>
 
-#include "RunLeapling.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "RunLeapling.h"
 #include "platform/Json.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-LeaplingRun leapling(const std::string& args) { return runLeapling(args, true); }
+LeaplingRun leapling(const std::string& args) {
+    return runLeapling(args, true);
+}
 
-std::string fixture(const std::string& name) { return std::string(LEAP_TEST_DIR) + "/fixtures/" + name; }
+std::string fixture(const std::string& name) {
+    return std::string(LEAP_TEST_DIR) + "/fixtures/" + name;
+}
 
 class TempDir {
 public:
-    TempDir() : m_path(fs::temp_directory_path() / ("leapling-run-" + std::to_string(::getpid()) + "-" +
-                                                    std::to_string(counter()++))) {
+    TempDir()
+        : m_path(fs::temp_directory_path() /
+                 ("leapling-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
         fs::create_directories(m_path);
     }
     ~TempDir() { fs::remove_all(m_path); }
@@ -44,8 +48,8 @@ std::string readFile(const fs::path& p) {
 
 TEST(HeadlessRun, TracesEveryFrameThenASummary) {
     TempDir dir;
-    auto run = leapling("--headless --level-file " + fixture("tiny.json") + " --frames 5 --trace - --data-dir " +
-                        dir.path().string());
+    auto run = leapling("--headless --level-file " + fixture("tiny.json") +
+                        " --frames 5 --trace - --data-dir " + dir.path().string());
     ASSERT_EQ(run.status, 0) << run.out;
     std::vector<leap::Json> trace = jsonLines(run.out);
     ASSERT_EQ(trace.size(), 6u);
@@ -58,13 +62,41 @@ TEST(HeadlessRun, TracesEveryFrameThenASummary) {
     EXPECT_EQ(trace[5]["result"], "running");
 }
 
+TEST(HeadlessRun, TraceObjectsListsPlacedObjectsWithExactPositions) {
+    TempDir dir;
+    auto run = leapling("--headless --level-file " + fixture("world_showcase.json") +
+                        " --frames 3 --trace - --trace-objects --data-dir " + dir.path().string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<leap::Json> trace = jsonLines(run.out);
+    ASSERT_EQ(trace.size(), 4u);
+    const leap::Json& objects = trace[2]["objects"];
+    ASSERT_TRUE(objects.is_array());
+    ASSERT_FALSE(objects.empty());
+    bool sawWalker = false;
+    for (const auto& o : objects) {
+        EXPECT_TRUE(o.contains("type") && o.contains("x") && o.contains("y") && o.contains("layer")) << o;
+        if (o["type"] == "Monster") {
+            sawWalker = true;
+            EXPECT_EQ(o["layer"], 12) << o;
+        }
+    }
+    EXPECT_TRUE(sawWalker) << objects;
+    // Without the flag the lines carry no objects; the flag alone is a usage error.
+    auto plain = leapling("--headless --level-file " + fixture("tiny.json") + " --frames 1 --trace -");
+    EXPECT_FALSE(jsonLines(plain.out).front().contains("objects"));
+    auto alone = leapling("--headless --level-file " + fixture("tiny.json") + " --trace-objects");
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.out.find("--trace-objects"), std::string::npos) << alone.out;
+}
+
 TEST(HeadlessRun, SameInputSameTrace) {
     TempDir dir;
     std::ofstream(dir.path() / "in.txt") << "0 down right\n20 down up\n25 up up\n40 up right\n";
     auto once = [&](const std::string& name) {
-        auto run = leapling("--headless --level-file " + fixture("tiny.json") + " --frames 60 --seed 3 --input " +
-                            (dir.path() / "in.txt").string() + " --trace " + (dir.path() / name).string() +
-                            " --data-dir " + (dir.path() / ("data-" + name)).string());
+        auto run =
+            leapling("--headless --level-file " + fixture("tiny.json") + " --frames 60 --seed 3 --input " +
+                     (dir.path() / "in.txt").string() + " --trace " + (dir.path() / name).string() +
+                     " --data-dir " + (dir.path() / ("data-" + name)).string());
         EXPECT_EQ(run.status, 0) << run.out;
         return readFile(dir.path() / name);
     };
@@ -87,10 +119,10 @@ TEST(HeadlessRun, BadInputExitsWithOneClearLine) {
         {"--headless --frames", 2, "--frames"},
         {"--headless --level-file " + (dir.path() / "missing.json").string(), 2, "missing.json"},
         {"--headless --level-file " + (dir.path() / "bad.json").string(), 1, "bad.json"},
-        {"--headless --level-file " + fixture("tiny.json") + " --input " + (dir.path() / "none.txt").string(), 2,
-         "none.txt"},
-        {"--headless --level-file " + fixture("tiny.json") + " --input " + (dir.path() / "bad.txt").string(), 2,
-         "bad.txt:1"},
+        {"--headless --level-file " + fixture("tiny.json") + " --input " + (dir.path() / "none.txt").string(),
+         2, "none.txt"},
+        {"--headless --level-file " + fixture("tiny.json") + " --input " + (dir.path() / "bad.txt").string(),
+         2, "bad.txt:1"},
         {"--headless --scene 99", 2, "99"},
         {"--check-level " + fixture("tiny.json") + " " + (dir.path() / "bad.json").string(), 1, "bad.json"},
     };

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "RunLeapling.h"
-
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "RunLeapling.h"
 #include "WorldTestSupport.h"
-#include "content/LevelEndPanels.h"
+#include "content/screens/LevelEndPanels.h"
 #include "core/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Json.h"
@@ -18,9 +17,13 @@ namespace {
 
 constexpr const char* kFlat = "world_flat.json";
 
-GameManager& gm(WorldLevel& w) { return *w.engine->scene().findObjectOfType<GameManager>(); }
+GameManager& gm(WorldLevel& w) {
+    return *w.engine->scene().findObjectOfType<GameManager>();
+}
 
-leap::Animator& wonAnim(WorldLevel& w) { return *w.lm().gameWonPanel->getComponent<leap::Animator>(); }
+leap::Animator& wonAnim(WorldLevel& w) {
+    return *w.lm().gameWonPanel->getComponent<leap::Animator>();
+}
 
 void setCoins(WorldLevel& w, int obtained, int available) {
     w.lm().coinsObtainedThisLevel = obtained;
@@ -33,7 +36,9 @@ bool winAndShowPanel(WorldLevel& w) {
     return w.stepUntil([&] { return wonAnim(w).isInState(kGameWonButtonsState); }, 400);
 }
 
-int coinsForStars(int stars) { return stars == 3 ? 10 : stars == 2 ? 5 : 0; }
+int coinsForStars(int stars) {
+    return stars == 3 ? 10 : stars == 2 ? 5 : 0;
+}
 
 }  // namespace
 
@@ -43,8 +48,8 @@ TEST(LevelEnd, StarsByTheShareOfCoins) {
     };
     WorldLevel w(kFlat);
     ASSERT_TRUE(w.reachInGame()) << w.problems;
-    for (const Case& c : {Case{20, 20, 3}, Case{10, 20, 2}, Case{9, 20, 1}, Case{0, 0, 1}, Case{5, 9, 2}, Case{4, 9, 1},
-                          Case{0, 7, 1}}) {
+    for (const Case& c : {Case{20, 20, 3}, Case{10, 20, 2}, Case{9, 20, 1}, Case{0, 0, 1}, Case{5, 9, 2},
+                          Case{4, 9, 1}, Case{0, 7, 1}}) {
         SCOPED_TRACE(std::to_string(c.obtained) + " of " + std::to_string(c.available));
         setCoins(w, c.obtained, c.available);
         w.lm().GetGameWonShowStars();
@@ -105,7 +110,9 @@ TEST(LevelEnd, DyingWhileGrownStartsTheNextAttemptSmall) {
     ASSERT_EQ(w.pc().playerState, PlayerController::PlayerStates::Super);
     w.pc().Starts_Dying();
     EXPECT_FALSE(gm(w).superPlayer);
-    ASSERT_TRUE(w.stepUntil([&] { return w.lm().gameOverPanel->getComponent<leap::Animator>()->isInState(kGameOverShownState); }));
+    ASSERT_TRUE(w.stepUntil([&] {
+        return w.lm().gameOverPanel->getComponent<leap::Animator>()->isInState(kGameOverShownState);
+    }));
 
     w.lm().StartRestart();
     ASSERT_TRUE(w.stepUntil([&] { return !w.lm().restarting; }, 200));
@@ -118,8 +125,8 @@ TEST(LevelEnd, RatingPromptAfterLevelsFiveEightAndTenWithTwoOrThreeStars) {
         int level, stars, checkRate;
         bool shown;
     };
-    for (const Case& c : {Case{5, 2, 0, true}, Case{8, 3, 0, true}, Case{10, 3, 0, true}, Case{5, 1, 0, false},
-                          Case{6, 3, 0, false}, Case{10, 2, 1, false}}) {
+    for (const Case& c : {Case{5, 2, 0, true}, Case{8, 3, 0, true}, Case{10, 3, 0, true},
+                          Case{5, 1, 0, false}, Case{6, 3, 0, false}, Case{10, 2, 1, false}}) {
         SCOPED_TRACE(std::to_string(c.level) + " with " + std::to_string(c.stars) + " stars");
         WorldLevel w(kFlat, {}, std::to_string(c.level),
                      [&](leap::Engine& e) { e.prefs().setInt("CheckRate", c.checkRate); });
@@ -162,7 +169,9 @@ namespace {
 // The trace lines of a headless run that stops by itself once its level has ended.
 std::vector<leap::Json> headlessTrace(const std::string& input) {
     const std::string dir = std::string(LEAP_TEST_DIR) + "/fixtures/";
-    return jsonLines(runLeapling("--headless --trace - --level-file " + dir + "world_showcase.json --input " + dir + input).out);
+    return jsonLines(
+        runLeapling("--headless --trace - --level-file " + dir + "world_showcase.json --input " + dir + input)
+            .out);
 }
 
 }  // namespace
@@ -173,7 +182,8 @@ TEST(LevelEnd, HeadlessRunEndsOnceThePanelHasPlayedAndReportsTheResult) {
         const char* result;
         int stars, score, gems;
     };
-    for (const Case& c : {Case{"world_showcase.txt", "won", 1, 200, 1}, Case{"world_showcase_die.txt", "lost", 0, 0, 0}}) {
+    for (const Case& c :
+         {Case{"world_showcase.txt", "won", 1, 200, 1}, Case{"world_showcase_die.txt", "lost", 0, 0, 0}}) {
         SCOPED_TRACE(c.input);
         auto trace = headlessTrace(c.input);
         ASSERT_GE(trace.size(), 2u);

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "content/LevelCheck.h"
-#include "content/LevelFile.h"
-#include "content/PrefabCatalog.h"
+#include "content/levels/LevelCheck.h"
+#include "content/levels/LevelFile.h"
+#include "content/prefabs/PrefabCatalog.h"
 
 namespace fs = std::filesystem;
 using leap::Json;
@@ -22,9 +22,15 @@ PrefabCatalog testCatalog() {
                   {"Count", PropSpec::intRange(0, 5)},
                   {"Flag", PropSpec::boolean()}},
                  {},
+                 {},
                  {}});
     // A type that keeps a target object, as the activation triggers do.
-    catalog.add({"TestHider", {}, {}, [](leap::GameObject&, leap::GameObject&) {}});
+    catalog.add({"TestHider", {}, {}, [](leap::GameObject&, leap::GameObject&) {}, {}});
+    // A type that moves between two named points.
+    ObjectType shuttle{"TestShuttle", {}, {}, {}, {}};
+    shuttle.markers = {{"Position1", {-2, 0}}, {"Position2", {3, 1}}};
+    catalog.add(std::move(shuttle));
+    catalog.setLegend('S', "TestShuttle");
     return catalog;
 }
 
@@ -104,7 +110,8 @@ TEST_P(BadLevelTest, IsRejectedWithThePlaceAndTheReason) {
     bool found = false;
     for (const auto& p : result.problems) {
         EXPECT_EQ(p.file, "bad.json");
-        found = found || (p.where.find(c.where) != std::string::npos && p.what.find(c.what) != std::string::npos);
+        found =
+            found || (p.where.find(c.where) != std::string::npos && p.what.find(c.what) != std::string::npos);
     }
     EXPECT_TRUE(found) << "expected " << c.where << ": " << c.what << "\ngot:\n" << describe(result);
 }
@@ -127,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NumberNotInteger", patched(R"({"number": 1.5})"), "number", "must be an integer"},
         BadCase{"Number61", patched(R"({"number": 61})"), "number", "61 is outside 1..60"},
         BadCase{"Number0", patched(R"({"number": 0})"), "number", "outside 1..60"},
-        BadCase{"WorldMoon", patched(R"({"world": "moon"})"), "world", "\"moon\" is not one of green, ice, desert"},
+        BadCase{"WorldMoon", patched(R"({"world": "moon"})"), "world",
+                "\"moon\" is not one of green, ice, desert"},
         BadCase{"ThemeNotString", patched(R"({"theme": 3})"), "theme", "must be a string"},
         BadCase{"TimeLimit350", patched(R"({"timeLimit": 350})"), "timeLimit", "350 is outside 1..349"},
         BadCase{"Music6", patched(R"({"music": 6})"), "music", "outside 0..5"},
@@ -139,8 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "required field is missing"},
         BadCase{"ObjectYText", patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": "up"}]})"),
                 "objects[0].y", "must be a number"},
-        BadCase{"ObjectUnknownField", patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "z": 0}]})"),
-                "objects[0].z", "unknown field"},
+        BadCase{"ObjectUnknownField",
+                patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "z": 0}]})"), "objects[0].z",
+                "unknown field"},
         BadCase{"UnknownProp",
                 patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "props": {"Sped": 1}}]})"),
                 "objects[0].props.Sped", "unknown prop for TestThing"},
@@ -150,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PropWrongKind",
                 patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "props": {"Count": 1.5}}]})"),
                 "objects[0].props.Count", "must be an integer"},
-        BadCase{"TwoPlayerStarts", patched(R"({"tiles": ["P..P", "####"], "player": null})"), "tiles row 1 col 4",
-                "a second player start"},
+        BadCase{"TwoPlayerStarts", patched(R"({"tiles": ["P..P", "####"], "player": null})"),
+                "tiles row 1 col 4", "a second player start"},
         BadCase{"PlayerTileAndField", patched(R"({"tiles": ["P...", "####"]})"), "player", "both"},
         BadCase{"NoPlayer", patched(R"({"player": null})"), "player", "required field is missing"},
         BadCase{"PlayerOutsideGrid", patched(R"({"player": {"x": 4.5, "y": 1}})"), "player.x",
@@ -164,20 +173,36 @@ INSTANTIATE_TEST_SUITE_P(
                 patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "target": {"type": "TestThing",
                            "x": 2, "y": 1}}]})"),
                 "objects[0].target", "unknown field"},
-        BadCase{"TargetNotAnObject", patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1, "target": 3}]})"),
+        BadCase{"TargetNotAnObject",
+                patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1, "target": 3}]})"),
                 "objects[0].target", "must be an object"},
         BadCase{"TargetsOwnProblem",
                 patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1, "target": {"type": "TestThing",
                            "x": 2, "y": 1, "props": {"Speed": 20}}}]})"),
                 "objects[0].target.props.Speed", "20 is outside -10..10"},
-        BadCase{"LegendLongKey", patched(R"({"legend": {"ZZ": "TestThing"}})"), "legend.ZZ", "single character"}),
+        BadCase{"MarkersOnATypeWithoutThem",
+                patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "markers": {}}]})"),
+                "objects[0].markers", "unknown field"},
+        BadCase{
+            "UnknownMarker",
+            patched(R"({"objects": [{"type": "TestShuttle", "x": 1, "y": 1, "markers": {"Top": [1, 2]}}]})"),
+            "objects[0].markers.Top", "unknown marker for TestShuttle (it has Position1, Position2)"},
+        BadCase{
+            "MarkerNotAPair",
+            patched(
+                R"({"objects": [{"type": "TestShuttle", "x": 1, "y": 1, "markers": {"Position1": [1]}}]})"),
+            "objects[0].markers.Position1", "must be [x, y]"},
+        BadCase{"MarkersNotAnObject",
+                patched(R"({"objects": [{"type": "TestShuttle", "x": 1, "y": 1, "markers": [1, 2]}]})"),
+                "objects[0].markers", "must be an object"},
+        BadCase{"LegendLongKey", patched(R"({"legend": {"ZZ": "TestThing"}})"), "legend.ZZ",
+                "single character"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(LevelFileTest, AnObjectMayKeepATargetOfItsOwn) {
-    const LevelLoadResult result = parseLevel(
-        patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1,
+    const LevelLoadResult result = parseLevel(patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1,
                                  "target": {"type": "TestThing", "x": 2.5, "y": 1.5, "props": {"Count": 2}}}]})"),
-        "good.json", testCatalog());
+                                              "good.json", testCatalog());
     ASSERT_TRUE(result.level) << describe(result);
     const ObjectSpec& hider = result.level->objects.front();
     ASSERT_TRUE(hider.target);
@@ -186,9 +211,25 @@ TEST(LevelFileTest, AnObjectMayKeepATargetOfItsOwn) {
     EXPECT_EQ(hider.target->props["Count"], 2);
 }
 
+TEST(LevelFileTest, MarkersStandWhereTheFileSaysOrAtTheirDefaultPlace) {
+    const LevelLoadResult result =
+        parseLevel(patched(R"({"tiles": ["S...", "####"], "player": {"x": 2.5, "y": 1.5},
+                    "objects": [{"type": "TestShuttle", "x": 10, "y": 4, "markers": {"Position2": [20, 6.5]}}]})"),
+                   "good.json", testCatalog());
+    ASSERT_TRUE(result.level) << describe(result);
+    ASSERT_EQ(result.level->objects.size(), 2u);
+    const ObjectSpec& placed = result.level->objects[0];
+    EXPECT_EQ(placed.markers.at("Position1"), (leap::Vec2{8, 4}));
+    EXPECT_EQ(placed.markers.at("Position2"), (leap::Vec2{20, 6.5f}));
+    // A tile-spawned object has every marker at its default place.
+    const ObjectSpec& fromTile = result.level->objects[1];
+    EXPECT_EQ(fromTile.markers.at("Position1"), (leap::Vec2{-1.5f, 1.5f}));
+    EXPECT_EQ(fromTile.markers.at("Position2"), (leap::Vec2{3.5f, 2.5f}));
+}
+
 TEST(LevelFileTest, ReportsEveryProblemNotJustTheFirst) {
-    const auto result = parseLevel(patched(R"({"format": 2, "world": "moon", "colour": "red"})"), "three.json",
-                                   testCatalog());
+    const auto result = parseLevel(patched(R"({"format": 2, "world": "moon", "colour": "red"})"),
+                                   "three.json", testCatalog());
     ASSERT_EQ(result.problems.size(), 3u) << describe(result);
     const std::string text = describe(result);
     EXPECT_NE(text.find("three.json: format: "), std::string::npos) << text;
@@ -232,7 +273,8 @@ TEST_F(LevelCheckTest, PrintsEachProblemAndFailsWhenAnyFileIsBad) {
     std::ostringstream out;
 
     EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 1);
-    EXPECT_EQ(out.str(), good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing + ": cannot be read\n");
+    EXPECT_EQ(out.str(),
+              good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing + ": cannot be read\n");
 
     std::ostringstream allGood;
     EXPECT_EQ(checkLevelFiles({good}, testCatalog(), allGood), 0);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "LevelTestSupport.h"
-#include "content/LevelSpine.h"
+#include "content/screens/LevelSpine.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TestEngine.h"
-#include "content/LevelFile.h"
-#include "content/LevelScene.h"
-#include "content/PrefabCatalog.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScene.h"
+#include "content/prefabs/PrefabCatalog.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
 

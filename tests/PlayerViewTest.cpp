@@ -6,8 +6,8 @@
 #include <string>
 
 #include "PlayerWorld.h"
-#include "content/PlayerAnimation.h"
-#include "content/PlayerTrace.h"
+#include "content/prefabs/PlayerAnimation.h"
+#include "content/report/PlayerTrace.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/sdl/SpriteText.h"
 #include "player/MovingBGObject.h"
@@ -190,8 +190,10 @@ TEST(PlayerView, TraceFieldsDescribeThePlayer) {
     leap::OrderedJson line;
     addPlayerTraceFields(*w.engine, line);
     const auto& p = line.at("player");
-    EXPECT_NEAR(p.at("x").get<double>(), w.body().position().x, 0.006);
-    EXPECT_NEAR(p.at("vx").get<double>(), 4.46, 1e-9);
+    // Exact: the shortest decimals that read back to the game's own floats.
+    EXPECT_EQ(static_cast<float>(p.at("x").get<double>()), w.body().position().x);
+    EXPECT_EQ(static_cast<float>(p.at("vx").get<double>()), w.pc().playerVelocity.x);
+    EXPECT_GT(p.at("vx").get<double>(), 4.256);
     EXPECT_EQ(p.at("vy"), 0);
     EXPECT_EQ(p.at("playerState"), 1);
     EXPECT_EQ(p.at("isGrounded"), true);

@@ -6,8 +6,8 @@
 
 #include "TestEngine.h"
 #include "content/GameContent.h"
-#include "content/LevelFile.h"
-#include "content/LevelScene.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScene.h"
 #include "level/LevelManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -26,7 +26,7 @@ public:
         level = *loaded.level;
         if (tweak) tweak(level);
         engine->loadSceneNow("1", [this](leap::Scene& s) { buildLevelScene(s, level, catalog); });
-        engine->step();  // creation and the level's Initialization
+        engine->step();      // creation and the level's Initialization
         lm().GameResumes();  // as when the ready overlay has gone: in play, world and player unfrozen
     }
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "content/LevelFile.h"
-#include "content/PrefabCatalog.h"
+#include "content/levels/LevelFile.h"
+#include "content/prefabs/PrefabCatalog.h"
 #include "platform/Engine.h"
 
 // An engine for tests: a silent audio output that remembers what it was asked to play, and
@@ -32,7 +32,8 @@ struct SilentEngine {
 };
 
 // A level file from tests/fixtures; its problems, if any, appended to `problems` line by line.
-inline LevelLoadResult loadFixture(const std::string& name, const PrefabCatalog& catalog, std::string& problems) {
+inline LevelLoadResult loadFixture(const std::string& name, const PrefabCatalog& catalog,
+                                   std::string& problems) {
     LevelLoadResult loaded = loadLevelFile(std::string(LEAP_TEST_DIR) + "/fixtures/" + name, catalog);
     for (const auto& p : loaded.problems) problems += formatProblem(p) + "\n";
     return loaded;

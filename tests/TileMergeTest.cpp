@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "content/TileMerge.h"
+#include "content/levels/TileMerge.h"
 
 namespace {
 
-bool solid(char c) { return c == '#' || c == '='; }
+bool solid(char c) {
+    return c == '#' || c == '=';
+}
 
 struct MergeCase {
     const char* name;
@@ -34,13 +36,13 @@ TEST_P(TileMergeTest, CoversEachSolidCellOnce) {
             }
     for (int y = 0; y < height; ++y)
         for (std::size_t x = 0; x < covered[y].size(); ++x)
-            EXPECT_EQ(covered[y][x], solid(c.rows[height - 1 - y][x]) ? 1 : 0) << "cell col " << x << " row " << y;
+            EXPECT_EQ(covered[y][x], solid(c.rows[height - 1 - y][x]) ? 1 : 0)
+                << "cell col " << x << " row " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TileMergeTest,
-    ::testing::Values(MergeCase{"Empty", {}, {}},
-                      MergeCase{"NoSolid", {"....", "...."}, {}},
+    ::testing::Values(MergeCase{"Empty", {}, {}}, MergeCase{"NoSolid", {"....", "...."}, {}},
                       MergeCase{"FlatFloor", {"......", "######"}, {{0, 0, 6, 1}}},
                       MergeCase{"TwoTallFloor", {"....", "#=##", "####"}, {{0, 0, 4, 2}}},
                       MergeCase{"LShape", {"#...", "#...", "####"}, {{0, 0, 4, 1}, {0, 1, 1, 2}}},

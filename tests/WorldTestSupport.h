@@ -6,9 +6,9 @@
 
 #include "TestEngine.h"
 #include "content/GameContent.h"
-#include "content/LevelFile.h"
-#include "content/LevelScene.h"
-#include "content/MonsterPrefab.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScene.h"
+#include "content/prefabs/MonsterPrefab.h"
 #include "enemies/Monster.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
@@ -19,7 +19,8 @@
 class WorldLevel : public SilentEngine {
 public:
     explicit WorldLevel(const std::string& fixture, const std::function<void(LevelData&)>& tweak = {},
-                        const std::string& sceneName = "1", const std::function<void(leap::Engine&)>& before = {}) {
+                        const std::string& sceneName = "1",
+                        const std::function<void(leap::Engine&)>& before = {}) {
         if (before) before(*engine);
         LevelLoadResult loaded = loadFixture(fixture, catalog, problems);
         if (!loaded.level) return;
@@ -27,7 +28,8 @@ public:
         if (tweak) tweak(level);
         std::vector<leap::SceneDefinition> scenes{{"0A", {}}, {"0B", {}}};
         for (int n = 1; n <= 60; ++n)
-            scenes.push_back({std::to_string(n), [this](leap::Scene& s) { buildLevelScene(s, level, catalog); }});
+            scenes.push_back(
+                {std::to_string(n), [this](leap::Scene& s) { buildLevelScene(s, level, catalog); }});
         engine->setSceneList(std::move(scenes));
         engine->loadSceneNow(sceneName);
     }
@@ -61,7 +63,8 @@ public:
         }
     }
 
-    static ObjectSpec spec(const std::string& type, float x, float y, nlohmann::json props = nlohmann::json::object()) {
+    static ObjectSpec spec(const std::string& type, float x, float y,
+                           nlohmann::json props = nlohmann::json::object()) {
         ObjectSpec s;
         s.type = type;
         s.x = x;

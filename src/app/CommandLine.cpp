@@ -15,7 +15,7 @@ std::optional<std::uint64_t> parseCount(const std::string& text) {
 
 std::string usageText() {
     return "usage: leapling [--scene NAME | --level-file PATH] [--headless] [--frames N]\n"
-           "                [--input FILE] [--trace FILE|-] [--data-dir DIR] [--seed N]\n"
+           "                [--input FILE] [--trace FILE|- [--trace-objects]] [--data-dir DIR] [--seed N]\n"
            "                [--screenshot FILE.png --frames N]\n"
            "       leapling --check-level PATH...\n";
 }
@@ -49,7 +49,8 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
             auto v = value();
             if (!v) return missing();
             auto n = parseCount(*v);
-            if (!n) return CommandLineError{"leapling: " + flag + " wants a whole number, not \"" + *v + "\""};
+            if (!n)
+                return CommandLineError{"leapling: " + flag + " wants a whole number, not \"" + *v + "\""};
             if (flag == "--frames") {
                 o.frames = *n;
             } else {
@@ -63,6 +64,8 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
             auto v = value();
             if (!v || v->empty()) return missing();
             o.trace = *v;
+        } else if (flag == "--trace-objects") {
+            o.traceObjects = true;
         } else if (flag == "--data-dir") {
             auto v = value();
             if (!v || v->empty()) return missing();
@@ -77,8 +80,9 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
     }
     if (o.scene && o.levelFile)
         return CommandLineError{"leapling: --scene and --level-file cannot be used together"};
-    if (o.screenshot && !o.frames)
-        return CommandLineError{"leapling: --screenshot needs --frames N"};
+    if (o.traceObjects && !o.trace)
+        return CommandLineError{"leapling: --trace-objects goes with --trace FILE|-"};
+    if (o.screenshot && !o.frames) return CommandLineError{"leapling: --screenshot needs --frames N"};
     if (o.screenshot && o.headless)
         return CommandLineError{"leapling: --screenshot renders in a window; drop --headless"};
     if (!o.checkLevel.empty() && (o.headless || o.scene || o.levelFile || o.screenshot))

@@ -7,10 +7,11 @@
 
 #include "app/InputScript.h"
 #include "content/GameContent.h"
-#include "content/LevelCheck.h"
-#include "content/LevelFile.h"
-#include "content/LevelScene.h"
-#include "content/RunReport.h"
+#include "content/levels/LevelCheck.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScene.h"
+#include "content/report/ObjectTrace.h"
+#include "content/report/RunReport.h"
 #include "platform/Engine.h"
 #include "platform/sdl/Frontend.h"
 #include "platform/sdl/UserData.h"
@@ -27,7 +28,8 @@ std::filesystem::path assetDir() {
 // Trace lines, one JSON object per frame, then the summary.
 class TraceWriter {
 public:
-    bool open(const std::optional<std::string>& target) {
+    bool open(const std::optional<std::string>& target, bool withObjects) {
+        m_withObjects = withObjects;
         if (!target) return true;
         if (*target == "-") {
             m_out = &std::cout;
@@ -44,6 +46,7 @@ public:
         line["frame"] = frame;
         line["scene"] = engine.sceneName();
         addTraceFields(engine, line);
+        if (m_withObjects) addObjectTraceFields(engine, line);
         *m_out << line.dump() << '\n';
     }
     void summary(const std::string& text) {
@@ -55,6 +58,7 @@ public:
 private:
     std::ofstream m_file;
     std::ostream* m_out = nullptr;
+    bool m_withObjects = false;
 };
 
 std::string summaryLine(leap::Engine& engine, std::uint64_t frames) {
@@ -83,8 +87,8 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     if (o.levelFile) {
         LevelLoadResult loaded = loadLevelFile(*o.levelFile, s.content->catalog);
         if (!loaded.level) {
-            bool unreadable = loaded.problems.size() == 1 && loaded.problems.front().what.find("cannot be read") !=
-                                                                  std::string::npos;
+            bool unreadable = loaded.problems.size() == 1 &&
+                              loaded.problems.front().what.find("cannot be read") != std::string::npos;
             for (const auto& p : loaded.problems) std::cerr << formatProblem(p) << '\n';
             return unreadable ? 2 : 1;
         }
@@ -147,7 +151,7 @@ int runHeadless(const RunOptions& o) {
     Session s;
     if (int status = prepare(o, s, {}, false)) return status;
     TraceWriter trace;
-    if (!trace.open(o.trace)) {
+    if (!trace.open(o.trace, o.traceObjects)) {
         std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
         return 2;
     }
@@ -189,7 +193,8 @@ int runWindowed(const RunOptions& o) {
             return 2;
         }
     }
-    if (const char* package = std::getenv("LEAPLING_PACKAGE_NAME"); package && *package) fo.packageName = package;
+    if (const char* package = std::getenv("LEAPLING_PACKAGE_NAME"); package && *package)
+        fo.packageName = package;
     auto frontend = leap::sdl::Frontend::create(fo, bootLog);
     if (!frontend) {
         std::cerr << "leapling: no window could be opened (see above); try --headless\n";
@@ -201,7 +206,7 @@ int runWindowed(const RunOptions& o) {
     Session s;
     if (int status = prepare(o, s, std::move(config), !o.screenshot || o.dataDir)) return status;
     TraceWriter trace;
-    if (!trace.open(o.trace)) {
+    if (!trace.open(o.trace, o.traceObjects)) {
         std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
         return 2;
     }

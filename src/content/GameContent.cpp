@@ -1,13 +1,13 @@
 #include "content/GameContent.h"
 
-#include "content/ActivationPrefab.h"
-#include "content/BlockPrefab.h"
-#include "content/CoinPrefab.h"
-#include "content/LevelFile.h"
-#include "content/LevelScene.h"
-#include "content/MonsterPrefab.h"
-#include "content/PlayerPrefab.h"
-#include "content/WinningFlagPrefab.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScene.h"
+#include "content/prefabs/ActivationPrefab.h"
+#include "content/prefabs/BlockPrefab.h"
+#include "content/prefabs/CoinPrefab.h"
+#include "content/prefabs/MonsterPrefab.h"
+#include "content/prefabs/PlayerPrefab.h"
+#include "content/prefabs/WinningFlagPrefab.h"
 
 GameContent::GameContent(std::filesystem::path assets)
     : assetDir(std::move(assets)), catalog(makeGameCatalog()) {}
@@ -30,7 +30,9 @@ PrefabCatalog makeGameCatalog() {
     return catalog;
 }
 
-std::string GameContent::startScene() const { return "1"; }
+std::string GameContent::startScene() const {
+    return "1";
+}
 
 std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
     std::vector<leap::SceneDefinition> scenes;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/PrefabCatalog.h"
+#include "content/prefabs/PrefabCatalog.h"
 #include "platform/Engine.h"
 
 // What the game is made of at run time: where its data lives and the object types its level

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Json.h"
+#include "platform/Math.h"
+
+class PrefabCatalog;
+
+// One object a level places: from its `objects` list or from a tile character.
+struct ObjectSpec {
+    std::string type;
+    float x = 0;
+    float y = 0;
+    nlohmann::json props = nlohmann::json::object();
+    // The cell of a tile-spawned object, 0-based, row 0 the top row; -1 otherwise.
+    int row = -1;
+    int col = -1;
+    // The level's world and theme, filled in when the level is built, so an object can take
+    // the level's look.
+    std::string world;
+    std::string theme;
+    // The object this one keeps hidden until it is reached, for types that take one (its
+    // `target` field in the file).
+    std::shared_ptr<const ObjectSpec> target;
+    // Every marker of the type, in world units: where the file's `markers` puts it, or its
+    // default place beside the object.
+    std::map<std::string, leap::Vec2, std::less<>> markers;
+};
+
+// A level file, checked: every value is in range and every type is in the catalog.
+struct LevelData {
+    int format = 1;
+    int number = 0;
+    std::string world;
+    std::string theme;
+    int timeLimit = 0;
+    int music = 0;
+    bool isWater = false;
+    std::vector<std::string> tiles;      // top row first, all of one width
+    std::map<char, std::string> legend;  // effective: defaults and the file's own entries
+    std::vector<ObjectSpec> objects;     // the `objects` list, then tile objects row by row
+    ObjectSpec player;
+    bool hasPlayer = false;
+
+    int width() const { return tiles.empty() ? 0 : static_cast<int>(tiles.front().size()); }
+    int height() const { return static_cast<int>(tiles.size()); }
+};
+
+struct LevelProblem {
+    std::string file;
+    std::string where;  // "tiles row 3 col 17", "objects[2].props.MoveSpeed"; empty for the whole file
+    std::string what;
+};
+
+// "FILE: WHERE: WHAT"
+std::string formatProblem(const LevelProblem& problem);
+
+// The level when the file has no problem at all; otherwise every problem found.
+struct LevelLoadResult {
+    std::optional<LevelData> level;
+    std::vector<LevelProblem> problems;
+};
+
+LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog);
+LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace leap {
+class GameObject;
+class Scene;
+}  // namespace leap
+
+struct ObjectSpec;
+
+// What a level file may set on one tunable of an object type.
+struct PropSpec {
+    enum class Kind { Float, Int, Bool, String };
+    Kind kind = Kind::Float;
+    double min = 0;  // numbers only, both ends allowed
+    double max = 0;
+
+    static PropSpec floatRange(double lo, double hi) { return {Kind::Float, lo, hi}; }
+    static PropSpec intRange(double lo, double hi) { return {Kind::Int, lo, hi}; }
+    static PropSpec boolean() { return {Kind::Bool, 0, 0}; }
+    static PropSpec text() { return {Kind::String, 0, 0}; }
+};
+
+// An object type a level file may name: its tunables and the function that builds it.
+struct ObjectType {
+    std::string name;
+    std::map<std::string, PropSpec, std::less<>> props;
+    std::function<leap::GameObject&(leap::Scene&, const ObjectSpec&)> build;
+    // Set for types that take a `target` object: hands them the target once both are built.
+    std::function<void(leap::GameObject& self, leap::GameObject& target)> attachTarget;
+    // The named points the type's motion uses (turning points, heights), each with where it
+    // stands, relative to the object, when the level file's `markers` does not place it.
+    std::map<std::string, leap::Vec2, std::less<>> markers;
+};
+
+// The object types level files may name, and the characters of the tile grid. Built by the
+// caller (the game registers its types, tests register their own) and passed in.
+class PrefabCatalog {
+public:
+    PrefabCatalog();
+
+    // Replaces a type of the same name.
+    void add(ObjectType type);
+    const ObjectType* find(std::string_view name) const;
+    std::vector<std::string> typeNames() const;
+
+    // Character -> type name (or tile kind) used when a level has no legend entry for it.
+    const std::map<char, std::string>& legend() const { return m_legend; }
+    void setLegend(char c, std::string typeName) { m_legend[c] = std::move(typeName); }
+
+private:
+    std::map<std::string, ObjectType, std::less<>> m_types;
+    std::map<char, std::string> m_legend;
+};

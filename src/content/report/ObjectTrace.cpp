@@ -1,0 +1,21 @@
+#include "content/report/ObjectTrace.h"
+
+#include "content/levels/PlacedObject.h"
+#include "content/report/TraceNumber.h"
+
+void addObjectTraceFields(leap::Engine& engine, leap::OrderedJson& line) {
+    leap::OrderedJson objects = leap::OrderedJson::array();
+    engine.scene().forEachObject([&](leap::GameObject& object) {
+        if (object.isDestroyed() || !object.activeInHierarchy()) return;
+        const auto* placed = object.getComponent<PlacedObject>();
+        if (!placed) return;
+        const leap::Vec3 p = object.position();
+        leap::OrderedJson entry;
+        entry["type"] = placed->type;
+        entry["x"] = traceNumber(p.x);
+        entry["y"] = traceNumber(p.y);
+        entry["layer"] = placed->layer();
+        objects.push_back(std::move(entry));
+    });
+    line["objects"] = std::move(objects);
+}

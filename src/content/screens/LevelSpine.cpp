@@ -1,0 +1,355 @@
+#include "content/screens/LevelSpine.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "content/levels/LevelFile.h"
+#include "content/screens/LevelEndPanels.h"
+#include "content/screens/UiBuild.h"
+#include "core/GameManager.h"
+#include "core/GameMusicManager.h"
+#include "core/GameSoundManager.h"
+#include "level/FadePanel.h"
+#include "level/GameUICanvas.h"
+#include "level/GameUIIcons.h"
+#include "level/HurryUpText.h"
+#include "level/LevelManager.h"
+#include "level/PausedPanel.h"
+#include "level/ScoreEarnedText.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/UI.h"
+
+namespace {
+
+using leap::AnimationClip;
+using leap::AnimatorCondition;
+using leap::AnimatorController;
+using leap::GameObject;
+using leap::Scene;
+using leap::Vec2;
+using uibuild::BaseAlpha;
+using uibuild::ifFalse;
+using uibuild::ifTrue;
+using uibuild::scaleAlpha;
+using uibuild::timedClip;
+using uibuild::widget;
+
+constexpr float kHudFade = 0.3f;
+constexpr float kPanelFade = 0.3f;
+constexpr float kScreenFade = 0.5f;
+constexpr float kPopupLife = 0.8f;
+constexpr float kHurryUpFlash = 2.0f;
+constexpr float kButtonHitPadding = 24.0f;
+
+const leap::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const leap::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+
+// Fades the animated object and every widget under it together.
+leap::AnimationTrack fade(std::shared_ptr<BaseAlpha> base, std::vector<std::pair<float, float>> keys) {
+    return leap::keyframes(std::move(keys), [base](GameObject& o, float a) { scaleAlpha(o, a, *base); });
+}
+
+GameObject& fullScreen(Scene& scene, std::string name, GameObject* parent) {
+    GameObject& o = scene.createObject(std::move(name), parent);
+    o.addComponent<leap::UIRect>().stretch = true;
+    return o;
+}
+
+GameObject& canvas(Scene& scene, std::string name, int order) {
+    GameObject& o = fullScreen(scene, std::move(name), nullptr);
+    o.addComponent<leap::Canvas>().sortingOrder = order;
+    return o;
+}
+
+leap::Text& addText(GameObject& o, std::string text, float size,
+                    leap::Text::Align align = leap::Text::Align::Center) {
+    auto& t = o.addComponent<leap::Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.align = align;
+    t.color = kWhite;
+    return t;
+}
+
+leap::Image& addImage(GameObject& o, std::string sprite, leap::Color color = kWhite) {
+    auto& img = o.addComponent<leap::Image>();
+    img.sprite = std::move(sprite);
+    img.color = color;
+    return img;
+}
+
+// A HUD figure that shrinks and springs back when it changes.
+std::shared_ptr<AnimatorController> textShrinkController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("gameUI_text_idle", timedClip(1.0f, true));
+    AnimationClip shrink = timedClip(0.2f);
+    auto base = std::make_shared<float>(-1.0f);
+    shrink.tracks.push_back(
+        leap::keyframes({{0.0f, 1.0f}, {0.1f, 0.75f}, {0.2f, 1.0f}}, [base](GameObject& o, float s) {
+            auto* t = o.getComponent<leap::Text>();
+            if (!t) return;
+            if (*base < 0.0f) *base = t->fontSize;
+            t->fontSize = *base * s;
+        }));
+    c->addState("gameUI_text_shrink", std::move(shrink));
+    c->addTransition("gameUI_text_shrink", "gameUI_text_idle", {}, true);
+    return c;
+}
+
+// A HUD icon that keeps moving while the world does: its width swings back and forth.
+std::shared_ptr<AnimatorController> iconController(std::string state, float period, float narrowest) {
+    auto c = std::make_shared<AnimatorController>();
+    AnimationClip clip = timedClip(period, true);
+    auto base = std::make_shared<float>(-1.0f);
+    clip.tracks.push_back(leap::keyframes({{0.0f, 1.0f}, {period / 2, narrowest}, {period, 1.0f}},
+                                          [base](GameObject& o, float s) {
+                                              auto* r = o.getComponent<leap::UIRect>();
+                                              if (!r) return;
+                                              if (*base < 0.0f) *base = r->size.x;
+                                              r->size.x = *base * s;
+                                          }));
+    c->addState(state, std::move(clip));
+    return c;
+}
+
+leap::Button& addButton(GameObject& o, std::string sprite) {
+    addImage(o, std::move(sprite));
+    auto& b = o.addComponent<leap::Button>();
+    b.hitPadding = kButtonHitPadding;
+    return b;
+}
+
+// The HUD: time, score and coins along the top, the pause button top right, and the thumb
+// buttons in the bottom corners of a phone held sideways.
+void buildHud(Scene& scene, LevelManager& lm) {
+    GameObject& hud = canvas(scene, "GameUICanvas", 10);
+    auto base = std::make_shared<BaseAlpha>();
+    auto c = std::make_shared<AnimatorController>();
+    int isFadeOut = c->addBool("isFadeOut");
+    AnimationClip fadeIn = timedClip(kHudFade);
+    fadeIn.tracks.push_back(fade(base, {{0.0f, 0.0f}, {kHudFade, 1.0f}}));
+    fadeIn.events.push_back({kHudFade, "ResumeGame"});
+    AnimationClip fadeOut = timedClip(kHudFade);
+    fadeOut.tracks.push_back(fade(base, {{0.0f, 1.0f}, {kHudFade, 0.0f}}));
+    c->addState("gameUI_fade_in", std::move(fadeIn));
+    c->addState("gameUI_shown", timedClip(1.0f, true));
+    c->addState("gameUI_fade_out", std::move(fadeOut));
+    c->addTransition("gameUI_fade_in", "gameUI_fade_out", {ifTrue(isFadeOut)});
+    c->addTransition("gameUI_fade_in", "gameUI_shown", {}, true);
+    c->addTransition("gameUI_shown", "gameUI_fade_out", {ifTrue(isFadeOut)});
+    c->addTransition("gameUI_fade_out", "gameUI_fade_in", {ifFalse(isFadeOut)});
+    hud.addComponent<leap::Animator>(c);
+    hud.addComponent<GameUICanvas>();
+    lm.gameUICanvas = &hud;
+
+    const Vec2 topLeft{0.0f, 1.0f};
+    const Vec2 topRight{1.0f, 1.0f};
+    const Vec2 bottomLeft{0.0f, 0.0f};
+    const Vec2 bottomRight{1.0f, 0.0f};
+    const float figure = 40.0f;
+
+    GameObject& score = widget(scene, "ScoreText", &hud, topLeft, topLeft, {32, -24}, {260, 48});
+    lm.scoreText = &addText(score, "000000", figure, leap::Text::Align::Left);
+    score.addComponent<leap::Animator>(textShrinkController());
+
+    GameObject& coinIcon = widget(scene, "CoinIcon", &hud, topLeft, topLeft, {330, -26}, {44, 44});
+    addImage(coinIcon, "ui_coin_icon");
+    coinIcon.addComponent<leap::Animator>(iconController("gameUI_coin_spin", 1.2f, 0.2f));
+    lm.iconCoin = &coinIcon.addComponent<GameUIIcons>();
+    GameObject& obtained = widget(scene, "CoinsObtainedText", &hud, topLeft, topLeft, {384, -24}, {96, 48});
+    lm.coinsObtainedText = &addText(obtained, "000", figure, leap::Text::Align::Left);
+    obtained.addComponent<leap::Animator>(textShrinkController());
+    GameObject& slash = widget(scene, "CoinsSeparator", &hud, topLeft, topLeft, {480, -24}, {32, 48});
+    addText(slash, "/", figure);
+    GameObject& available = widget(scene, "CoinsAvailableText", &hud, topLeft, topLeft, {516, -24}, {96, 48});
+    lm.coinsAvailableText = &addText(available, "000", figure, leap::Text::Align::Left);
+
+    GameObject& clock = widget(scene, "ClockIcon", &hud, topRight, topRight, {-270, -26}, {44, 44});
+    addImage(clock, "ui_clock_icon");
+    clock.addComponent<leap::Animator>(iconController("gameUI_clock_tick", 1.0f, 0.8f));
+    lm.iconTimeLeft = &clock.addComponent<GameUIIcons>();
+    GameObject& time = widget(scene, "GameSecLeftText", &hud, topRight, topRight, {-140, -24}, {120, 48});
+    lm.GameSecLeftText = &addText(time, "000", figure, leap::Text::Align::Right);
+
+    LevelManager* level = &lm;
+    GameObject& pause = widget(scene, "PauseButton", &hud, topRight, topRight, {-24, -16}, {88, 88});
+    addButton(pause, "ui_button_pause").onClick.push_back([level] { level->PauseGame(); });
+
+    const Vec2 thumb{150, 150};
+    GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {40, 40}, thumb);
+    auto& leftButton = addButton(left, "ui_button_left");
+    leftButton.onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
+    leftButton.onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
+    GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {230, 40}, thumb);
+    auto& rightButton = addButton(right, "ui_button_right");
+    rightButton.onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
+    rightButton.onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
+    GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-40, 40}, thumb);
+    auto& jumpButton = addButton(jump, "ui_button_jump");
+    jumpButton.onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
+    jumpButton.onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
+    GameObject& shoot = widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-230, 40}, thumb);
+    auto& shootButton = addButton(shoot, "ui_button_shoot");
+    shootButton.onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
+    shootButton.onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
+}
+
+// "Level N" over a dark screen; it fades when the controller sets "isFading".
+void buildReadyOverlay(Scene& scene, LevelManager& lm) {
+    GameObject& ready = canvas(scene, "ReadyCanvas", 20);
+    GameObject& panel = fullScreen(scene, "ReadyPanel", &ready);
+    addImage(panel, "", kBlack);
+    auto c = std::make_shared<AnimatorController>();
+    int isFading = c->addBool("isFading");
+    c->addState("ready_stay", timedClip(1.0f, true));
+    AnimationClip fading = timedClip(lm.readyFadeDuration);
+    fading.tracks.push_back(
+        fade(std::make_shared<BaseAlpha>(), {{0.0f, 1.0f}, {lm.readyFadeDuration, 0.0f}}));
+    c->addState("ready_fade", std::move(fading));
+    c->addTransition("ready_stay", "ready_fade", {ifTrue(isFading)});
+    panel.addComponent<leap::Animator>(c);
+    GameObject& label = widget(scene, "LevelNoText", &panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 80});
+    lm.levelNoText = &addText(label, "Level", 64);
+    lm.readyCanvas = &ready;
+}
+
+void buildHurryUpBanner(Scene& scene, LevelManager& lm) {
+    GameObject& banner = widget(scene, "HurryUp", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {640, 80});
+    banner.addComponent<leap::Canvas>().sortingOrder = 11;
+    addText(banner, "HURRY UP!", 60).color = {1.0f, 0.85f, 0.2f, 1.0f};
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("hurryup_idle", timedClip(1.0f, true));
+    AnimationClip flash = timedClip(kHurryUpFlash);
+    std::vector<std::pair<float, float>> blink;
+    for (int i = 0; i <= 8; ++i)
+        blink.emplace_back(kHurryUpFlash * static_cast<float>(i) / 8.0f, i % 2 ? 0.15f : 1.0f);
+    flash.tracks.push_back(fade(std::make_shared<BaseAlpha>(), std::move(blink)));
+    flash.events.push_back({kHurryUpFlash, "StopFlashing"});
+    c->addState("hurryup_flash", std::move(flash));
+    lm.HurryUpAnimator = &banner.addComponent<leap::Animator>(c);
+    banner.addComponent<HurryUpText>();
+    lm.HurryUpObject = &banner;
+}
+
+GameObject& panelButton(Scene& scene, std::string name, GameObject& parent, float y, std::string label) {
+    GameObject& o = widget(scene, std::move(name), &parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {380, 72});
+    addButton(o, "ui_panel");
+    GameObject& text = widget(scene, "Label", &o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {360, 40});
+    addText(text, std::move(label), 32);
+    return o;
+}
+
+void buildPausedPanel(Scene& scene, LevelManager& lm) {
+    GameObject& root = canvas(scene, "PausedPanel", 30);
+    addImage(root, "", {0.0f, 0.0f, 0.0f, 0.55f});
+    auto base = std::make_shared<BaseAlpha>();
+    auto c = std::make_shared<AnimatorController>();
+    int isFadeIn = c->addBool("isFadeIn");
+    AnimationClip appear = timedClip(kPanelFade);
+    appear.tracks.push_back(fade(base, {{0.0f, 0.0f}, {kPanelFade, 1.0f}}));
+    appear.events.push_back({kPanelFade, "SetPausedCompleted"});
+    AnimationClip disappear = timedClip(kPanelFade);
+    disappear.tracks.push_back(fade(base, {{0.0f, 1.0f}, {kPanelFade, 0.0f}}));
+    disappear.events.push_back({kPanelFade, "FadeOoutComplete"});
+    c->addState("pausedPanel_fade_in", std::move(appear));
+    c->addState("pausedPanel_shown", timedClip(1.0f, true));
+    c->addState("pausedPanel_fade_out", std::move(disappear));
+    c->addTransition("pausedPanel_fade_in", "pausedPanel_fade_out", {ifFalse(isFadeIn)});
+    c->addTransition("pausedPanel_fade_in", "pausedPanel_shown", {}, true);
+    c->addTransition("pausedPanel_shown", "pausedPanel_fade_out", {ifFalse(isFadeIn)});
+    c->addTransition("pausedPanel_fade_out", "pausedPanel_fade_in", {ifTrue(isFadeIn)});
+    root.addComponent<leap::Animator>(c);
+    root.addComponent<PausedPanel>();
+
+    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 400});
+    addImage(box, "ui_panel");
+    GameObject& title = widget(scene, "Title", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {480, 56});
+    addText(title, "PAUSED", 48);
+
+    LevelManager* level = &lm;
+    auto& resume = panelButton(scene, "ResumeButton", box, 50, "RESUME");
+    resume.getComponent<leap::Button>()->onClick.push_back([level] { level->UnPauseGame(); });
+    auto& sound = panelButton(scene, "SoundButton", box, -40, "SOUND");
+    sound.getComponent<leap::Button>()->onClick.push_back([level] { level->SetSound(); });
+    auto& addOn = panelButton(scene, "AddOnButton", box, -130, "ADD-ONS");
+    addOn.getComponent<leap::Button>()->onClick.push_back([level] { level->AddOnWithoutPause(); });
+
+    lm.pausedPanel = &root;
+    lm.soundButton = sound.getComponent<leap::Button>();
+    lm.unMutedSprite = "ui_panel";
+    lm.mutedSprite = "";  // a plain rectangle: the button goes flat while sound is off
+}
+
+// Covers the screen before a scene change and uncovers the level at its start.
+void buildFadePanel(Scene& scene, LevelManager& lm) {
+    GameObject& root = canvas(scene, "FadePanel", 100);
+    addImage(root, "", kBlack);
+    auto base = std::make_shared<BaseAlpha>();
+    auto c = std::make_shared<AnimatorController>();
+    int isFadeIn = c->addBool("isFadeIn");
+    AnimationClip uncover = timedClip(kScreenFade);
+    uncover.tracks.push_back(fade(base, {{0.0f, 1.0f}, {kScreenFade, 0.0f}}));
+    uncover.events.push_back({kScreenFade, "FadeOutComplete"});
+    AnimationClip cover = timedClip(kScreenFade);
+    cover.tracks.push_back(fade(base, {{0.0f, 0.0f}, {kScreenFade, 1.0f}}));
+    cover.events.push_back({kScreenFade, "FadeInComplete"});
+    c->addState("fadePanel_uncover", std::move(uncover));
+    c->addState("fadePanel_cover", std::move(cover));
+    c->addTransition("fadePanel_uncover", "fadePanel_cover", {ifTrue(isFadeIn)});
+    root.addComponent<leap::Animator>(c);
+    root.addComponent<FadePanel>();
+    lm.fadePanel = &root;
+}
+
+// One score pop-up: the figure rises and fades, then the pop-up returns to its pool.
+leap::Prefab scoreEarnedCanvasTemplate() {
+    auto c = std::make_shared<AnimatorController>();
+    AnimationClip popup = timedClip(kPopupLife);
+    popup.tracks.push_back(leap::keyframes({{0.0f, 0.0f}, {kPopupLife, 1.5f}}, [](GameObject& o, float rise) {
+        for (auto* child : o.children())
+            if (auto* r = child->getComponent<leap::UIRect>()) r->pivot.y = 0.5f - rise;
+    }));
+    popup.tracks.push_back(
+        fade(std::make_shared<BaseAlpha>(), {{0.0f, 1.0f}, {kPopupLife * 0.6f, 1.0f}, {kPopupLife, 0.0f}}));
+    popup.events.push_back({kPopupLife, "Destroyit"});
+    c->addState(ScoreEarnedText::kPopupState, std::move(popup));
+    return [c](Scene& scene) -> GameObject& {
+        GameObject& root = scene.createObject("ScoreEarnedCanvas");
+        root.addComponent<leap::Canvas>().sortingOrder = 5;
+        GameObject& figure = widget(scene, "ScoreText", &root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 40});
+        addText(figure, "", 28);
+        root.addComponent<leap::Animator>(c);
+        root.addComponent<ScoreEarnedText>();
+        return root;
+    };
+}
+
+}  // namespace
+
+void buildLevelSpine(Scene& scene, const LevelData& level) {
+    scene.createObject("GameManager").addComponent<GameManager>();
+    GameObject& music = scene.createObject("GameMusicManager");
+    music.addComponent<leap::AudioPlayer>();
+    music.addComponent<GameMusicManager>();
+    GameObject& sound = scene.createObject("GameSoundManager");
+    sound.addComponent<leap::AudioPlayer>();
+    sound.addComponent<GameSoundManager>();
+
+    GameObject& controller = scene.createObject("LevelManager");
+    auto& click = controller.addComponent<leap::AudioPlayer>();
+    click.clip = "buttonClicked";
+    click.setVolume(0.32f);
+    auto& lm = controller.addComponent<LevelManager>();
+    lm.GameSecAllowed = level.timeLimit;
+    lm.musicToPlay = level.music;
+    lm.isWater = level.isWater;
+    lm.scoreEarnedCanvas = scoreEarnedCanvasTemplate();
+
+    buildHud(scene, lm);
+    buildReadyOverlay(scene, lm);
+    buildHurryUpBanner(scene, lm);
+    buildPausedPanel(scene, lm);
+    buildFadePanel(scene, lm);
+    buildLevelEndPanels(scene, lm);
+}
