@@ -274,7 +274,7 @@ TEST_F(LevelCheckTest, PrintsEachProblemAndFailsWhenAnyFileIsBad) {
 
     EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 1);
     EXPECT_EQ(out.str(),
-              good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing + ": cannot be read\n");
+              good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing + ": cannot be read (No such file or directory)\n");
 
     std::ostringstream allGood;
     EXPECT_EQ(checkLevelFiles({good}, testCatalog(), allGood), 0);

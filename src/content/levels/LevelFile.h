@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -65,6 +66,19 @@ std::string formatProblem(const LevelProblem& problem);
 struct LevelLoadResult {
     std::optional<LevelData> level;
     std::vector<LevelProblem> problems;
+    bool unreadable = false;  // the file itself could not be read (missing, a folder, too large)
+};
+
+// What a level file may hold: beyond these it is refused before anything is built.
+struct LevelLimits {
+    static constexpr std::size_t kMaxFileBytes = 8 << 20;
+    static constexpr int kMaxWidth = 20000;  // cells
+    static constexpr int kMaxHeight = 500;
+    static constexpr int kMaxCells = 1000000;
+    static constexpr int kMaxObjects = 50000;  // entries and tile objects together
+    // How far outside the tile grid a position (object, marker, prop) may stand, in cells.
+    static constexpr int kMargin = 64;
+    static constexpr std::size_t kMaxProblems = 100;  // reported; the rest are counted
 };
 
 LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog);

@@ -76,8 +76,8 @@ ObjectType monsterObjectType() {
     type.props = {
         {"MoveSpeed", PropSpec::floatRange(-20, 20)},
         {"isSmart", PropSpec::boolean()},
-        {"patrolLeft", PropSpec::floatRange(-1000, 10000)},
-        {"patrolRight", PropSpec::floatRange(-1000, 10000)},
+        {"patrolLeft", PropSpec::positionX()},
+        {"patrolRight", PropSpec::positionX()},
         {"stompable", PropSpec::boolean()},
         {"PlayerBounceForce", PropSpec::floatRange(0, 100)},
         {"WaitSecBeforeFade", PropSpec::floatRange(0, 30)},
