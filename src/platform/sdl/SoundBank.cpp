@@ -79,9 +79,11 @@ struct Reader {
 };
 
 void checkKeys(Reader& r, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : r.j.items())
+    for (const auto& item : r.j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end())
             return r.fail(key, "unknown field");
+    }
 }
 
 std::optional<json> readJson(const std::filesystem::path& path, std::string& error) {
