@@ -3,6 +3,7 @@
 // nothing stored (the saved game, the file itself) changes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "LevelTestSupport.h"
 #include "RunLeapling.h"
 
 namespace fs = std::filesystem;
@@ -209,5 +211,18 @@ INSTANTIATE_TEST_SUITE_P(
                2,
                "input.txt:1: unknown key \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk... (10000000 bytes)\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Score values are bounded one by one; a level with very many of them still never wraps the
+// level's score.
+TEST(BadInputLimits, TheLevelScoreStopsAtTheTopInsteadOfWrapping) {
+    LevelWorld world;
+    world.lm().IncreaseScore(2000000000, leap::Vec3{});
+    world.lm().IncreaseScore(2000000000);
+    EXPECT_EQ(world.lm().scoreObtainedInLevel, INT_MAX);
+}
 
 }  // namespace
