@@ -282,6 +282,11 @@ TEST(LevelFileTest, ListsAHundredProblemsAndCountsTheRest) {
 TEST(LevelFileTest, EveryNumericPropOfTheGameHasASaneRange) {
     const PrefabCatalog catalog = makeGameCatalog();
     for (const std::string& name : catalog.typeNames()) {
+        // A default marker stands beside its object, never further off than a position may.
+        for (const auto& [marker, offset] : catalog.find(name)->markers) {
+            EXPECT_LE(std::abs(offset.x), LevelLimits::kMargin) << name << "." << marker;
+            EXPECT_LE(std::abs(offset.y), LevelLimits::kMargin) << name << "." << marker;
+        }
         for (const auto& [prop, spec] : catalog.find(name)->props) {
             const std::string what = name + "." + prop;
             if (spec.kind != PropSpec::Kind::Float && spec.kind != PropSpec::Kind::Int) continue;
