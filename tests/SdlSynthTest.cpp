@@ -140,7 +140,7 @@ TEST(SdlSoundBank, NotesNameTheirPitch) {
 
 TEST(SdlSoundBank, EveryGameSoundIsDefinedAndAudible) {
     SoundBank bank;
-    auto errors = bank.load(std::filesystem::path(LEAP_ASSET_DIR) / "audio", kRate);
+    auto errors = bank.load(std::filesystem::path(LEAP_ASSET_DIR) / "audio");
     EXPECT_TRUE(errors.empty()) << errors.front();
     const char* effects[] = {"collectableAppears", "coinEarned",   "floatingCoinCollected",
                              "playerJumps",        "playerShoots", "bulletExplodes",
@@ -150,25 +150,26 @@ TEST(SdlSoundBank, EveryGameSoundIsDefinedAndAudible) {
                              "clockTicking",       "fireball",     "cannon",
                              "springDown",         "springUp",     "buttonClicked"};
     for (const char* name : effects) {
-        const auto* s = bank.samples(name);
-        ASSERT_NE(s, nullptr) << name;
+        ASSERT_NE(bank.effect(name), nullptr) << name;
+        auto s = bank.render(name, kRate);
         EXPECT_FALSE(bank.isMusic(name)) << name;
-        EXPECT_GT(peak(*s), 3000) << name;
-        EXPECT_LT(s->size(), static_cast<std::size_t>(3 * kRate)) << name << " is long for an effect";
+        EXPECT_GT(peak(s), 3000) << name;
+        EXPECT_LT(s.size(), static_cast<std::size_t>(3 * kRate)) << name << " is long for an effect";
     }
     const char* tracks[] = {"MainMenuTheme", "MainTheme",       "UnderWorldTheme",
                             "CastleTheme",   "UnderWaterTheme", "DesertTheme"};
     for (const char* name : tracks) {
-        const auto* s = bank.samples(name);
-        ASSERT_NE(s, nullptr) << name;
-        EXPECT_TRUE(bank.isMusic(name)) << name;
-        EXPECT_GT(s->size(), static_cast<std::size_t>(8 * kRate)) << name;
+        ASSERT_TRUE(bank.isMusic(name)) << name;
+        auto s = bank.render(name, kRate);
+        EXPECT_GT(s.size(), static_cast<std::size_t>(8 * kRate)) << name;
         // Audible all the way through, not one blip at the start.
-        EXPECT_GT(peak(*s, s->size() / 2, s->size() / 2 + kRate), 3000) << name;
+        EXPECT_GT(peak(s, s.size() / 2, s.size() / 2 + kRate), 3000) << name;
     }
     // Distinct: no two clips are the same sound.
     auto names = bank.names();
+    std::vector<std::vector<std::int16_t>> clips;
+    for (const auto& name : names) clips.push_back(bank.render(name, kRate));
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t k = i + 1; k < names.size(); ++k)
-            EXPECT_NE(*bank.samples(names[i]), *bank.samples(names[k])) << names[i] << " " << names[k];
+            EXPECT_NE(clips[i], clips[k]) << names[i] << " " << names[k];
 }
