@@ -320,31 +320,38 @@ std::map<std::string, EffectDefinition, std::less<>> SoundBank::parseEffects(
         return effects;
     }
     double seconds = 0.0;
+    std::vector<std::string> bad;
     for (const auto& [name, def] : j->items()) {
-        if (name.size() > kMaxNameLength) {
-            errors.push_back(file + ": " + inQuotes(name) + ": a name of " + std::to_string(name.size()) +
-                             " characters, more than " + std::to_string(kMaxNameLength));
-            continue;
-        }
-        if (effects.size() == kMaxEffects) {
-            errors.push_back(file + ": " + name + ": more than the " + std::to_string(kMaxEffects) +
-                             " effects a file may define");
+        if (effects.size() + bad.size() == kMaxEffects) {
+            bad.push_back(file + ": " + cut(name) + ": more than the " + std::to_string(kMaxEffects) +
+                          " effects a file may define; the rest are left out");
             break;
+        }
+        if (name.size() > kMaxNameLength) {
+            bad.push_back(file + ": " + inQuotes(name) + ": a name of " + std::to_string(name.size()) +
+                          " characters, more than " + std::to_string(kMaxNameLength));
+            continue;
         }
         error.clear();
         auto e = parseEffect(def, file + ": " + name, error);
         if (!e) {
-            errors.push_back(error);
-            continue;
+            bad.push_back(error);
+        } else if (seconds + e->seconds() > kMaxAllEffectsSeconds) {
+            bad.push_back(file + ": " + name + ": the effects last more than " + num(kMaxAllEffectsSeconds) +
+                          " s together");
+        } else {
+            seconds += e->seconds();
+            effects.emplace(name, std::move(*e));
         }
-        if (seconds + e->seconds() > kMaxAllEffectsSeconds) {
-            errors.push_back(file + ": " + name + ": the effects last more than " +
-                             num(kMaxAllEffectsSeconds) + " s together");
-            continue;
-        }
-        seconds += e->seconds();
-        effects.emplace(name, std::move(*e));
     }
+    // A file gone wholly wrong says so in a few lines, not one per entry.
+    constexpr std::size_t kReported = 10;
+    if (bad.size() > kReported) {
+        std::size_t more = bad.size() - kReported;
+        bad.resize(kReported);
+        bad.push_back(file + ": " + std::to_string(more) + " more bad effects left out");
+    }
+    errors.insert(errors.end(), bad.begin(), bad.end());
     return effects;
 }
 
