@@ -105,9 +105,11 @@ struct Reader {
 };
 
 void checkKeys(Reader& r, std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : r.j.items())
+    for (const auto& item : r.j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(known.begin(), known.end(), [&](const char* k) { return key == k; }) == known.end())
             return r.fail(cut(key), "unknown field");
+    }
 }
 
 // A file read whole, if it is a readable regular file within the size cap.
