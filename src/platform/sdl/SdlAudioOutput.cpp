@@ -67,7 +67,8 @@ void SdlAudioOutput::setVolume(VoiceId voice, float volume) {
 
 bool SdlAudioOutput::isPlaying(VoiceId voice) const {
     int ch = channelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    // Paused is not playing, as for the silent output.
+    return ch >= 0 && Mix_Playing(ch) != 0 && Mix_Paused(ch) == 0;
 }
 
 }  // namespace leap::sdl
