@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int kRate = 1000;
-constexpr std::size_t kCompared = 20000;  // samples of a track checked against the full render
+constexpr std::size_t kCompared = 20000;     // samples of a track checked against the full render
+constexpr std::size_t kRenderedEffects = 4;  // enough for the synth, few enough to keep runs quick
 
 }  // namespace
 
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     std::vector<std::string> errors;
+    std::size_t rendered = 0;
     for (const auto& [name, effect] : SoundBank::parseEffects(text, "effects.json", errors)) {
+        if (++rendered > kRenderedEffects) break;
         auto samples = Synth::renderEffect(effect, kRate);
         if (samples.size() > static_cast<std::size_t>(SoundBank::kMaxEffectSeconds * kRate) + 1)
             __builtin_trap();

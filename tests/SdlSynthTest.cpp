@@ -144,6 +144,8 @@ TEST(SdlSoundBank, BadDefinitionsNameTheFileAndField) {
          "song.json: e.voices[0].pattern[0]: bad step 'X9'"},
         {"voices do not line up", R"({"voices":[{"pattern":["C4 - - -"]},{"pattern":["C4 . ."]}]})", true,
          "e.voices[1].pattern: 3 steps do not divide the track's 4"},
+        {"transposed too high", R"({"voices":[{"transpose":2,"pattern":["C4 B9"]}]})", true,
+         "e.voices[0].pattern[0]: step 'B9' transposed is out of the range of notes"},
         {"tempo out of range", R"({"tempo":0,"voices":[{"pattern":["C4"]}]})", true, "e.tempo: out of range"},
         {"100,000 steps", R"({"voices":[{"pattern":[")" + repeat("C4", 100000, " ") + R"("]}]})", true,
          "e.voices[0].pattern[0]: 299999 characters, more than 4096"},

@@ -10,6 +10,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr int kHighestNote = 132;  // "B#9"
+
 // Input repeated in a message is cut, so a huge field cannot flood the log.
 std::string cut(std::string_view text) {
     constexpr std::size_t kMax = 40;
@@ -282,7 +284,14 @@ std::optional<MusicDefinition> SoundBank::parseMusic(const json& j, const std::s
                 } else if (tok == "-") {
                     voice.steps.push_back(MusicVoice::kHold);
                 } else if (auto note = parseNote(tok)) {
-                    voice.steps.push_back(*note + static_cast<int>(transpose));
+                    int pitched = *note + static_cast<int>(transpose);
+                    // No higher or lower than a note can be written: keeps pitch, and the noise
+                    // clock with it, within what the synth handles in real time.
+                    if (pitched < 0 || pitched > kHighestNote) {
+                        v.fail(field, "step " + inQuotes(tok) + " transposed is out of the range of notes");
+                        return std::nullopt;
+                    }
+                    voice.steps.push_back(pitched);
                 } else {
                     v.fail(field,
                            "bad step " + inQuotes(tok) + " (want a note such as C5 or F#3, '.' or '-')");
