@@ -16,7 +16,7 @@ std::optional<std::uint64_t> parseCount(const std::string& text) {
 std::string usageText() {
     return "usage: leapling [--scene NAME | --level-file PATH] [--headless] [--frames N]\n"
            "                [--input FILE] [--trace FILE|- [--trace-objects]] [--data-dir DIR] [--seed N]\n"
-           "                [--screenshot FILE.png --frames N]\n"
+           "                [--screenshot FILE.png --frames N] [--record FILE]\n"
            "       leapling --check-level PATH...\n";
 }
 
@@ -70,6 +70,10 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
             auto v = value();
             if (!v || v->empty()) return missing();
             o.dataDir = *v;
+        } else if (flag == "--record") {
+            auto v = value();
+            if (!v || v->empty()) return missing();
+            o.record = *v;
         } else if (flag == "--screenshot") {
             auto v = value();
             if (!v || v->empty()) return missing();
@@ -85,7 +89,7 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
     if (o.screenshot && !o.frames) return CommandLineError{"leapling: --screenshot needs --frames N"};
     if (o.screenshot && o.headless)
         return CommandLineError{"leapling: --screenshot renders in a window; drop --headless"};
-    if (!o.checkLevel.empty() && (o.headless || o.scene || o.levelFile || o.screenshot))
+    if (!o.checkLevel.empty() && (o.headless || o.scene || o.levelFile || o.screenshot || o.record))
         return CommandLineError{"leapling: --check-level takes only level file paths"};
     return o;
 }

@@ -17,6 +17,7 @@ struct RunOptions {
     std::optional<std::string> trace;  // a path, or "-" for standard output
     bool traceObjects = false;         // each trace line lists the placed objects too
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> record;  // write the run's input as a script
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> screenshot;
     std::vector<std::string> checkLevel;  // --check-level paths
