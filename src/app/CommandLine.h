@@ -21,6 +21,7 @@ struct RunOptions {
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> screenshot;
     std::vector<std::string> checkLevel;  // --check-level paths
+    std::vector<std::string> convertLevel;  // --convert-level IN OUT
     bool help = false;
 };
 

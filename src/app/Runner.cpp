@@ -9,6 +9,7 @@
 #include "app/InputScript.h"
 #include "content/GameContent.h"
 #include "content/levels/LevelCheck.h"
+#include "content/levels/LevelConvert.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/report/ObjectTrace.h"
@@ -291,6 +292,11 @@ int runLeapling(const RunOptions& o) {
     if (!o.checkLevel.empty()) {
         GameContent content(assetDir());
         return checkLevelFiles(o.checkLevel, content.catalog, std::cout);
+    }
+    if (!o.convertLevel.empty()) {
+        GameContent content(assetDir());
+        return convertLevelFile(o.convertLevel[0], o.convertLevel[1], assetDir() / "tiled", content.catalog,
+                                std::cerr);
     }
     return o.headless ? runHeadless(o) : runWindowed(o);
 }
