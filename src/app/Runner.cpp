@@ -111,11 +111,7 @@ private:
     std::unique_ptr<InputRecorder> m_recorder;
 };
 
-struct Session {
-    std::unique_ptr<GameContent> content;
-    std::unique_ptr<leap::Engine> engine;
-    std::unique_ptr<InputPlayer> input;
-};
+using Session = GameSession;
 
 // Everything but the window: content, engine, store, first scene, script. 0 when ready.
 int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool windowed) {
@@ -283,6 +279,8 @@ int runWindowed(const RunOptions& o) {
 }
 
 }  // namespace
+
+int prepareHeadless(const RunOptions& o, GameSession& s) { return prepare(o, s, {}, false); }
 
 int runLeapling(const RunOptions& o) {
     if (o.help) {
