@@ -57,6 +57,11 @@ const std::shared_ptr<const leap::AnimatorController>& controllerFor(const std::
     return green;
 }
 
+template <class T>
+T prop(const ObjectSpec& spec, const char* name, T fallback) {
+    return propValue<T>(spec, name, fallback);
+}
+
 }  // namespace
 
 ObjectType monsterObjectType() {
@@ -92,7 +97,7 @@ leap::GameObject& buildMonster(leap::Scene& scene, const ObjectSpec& spec) {
     enemy.setLocalPosition({0.0f, 0.0f});
     enemy.addComponent<leap::BoxShape>(kContactSize, kContactOffset).setTrigger(true);
     // The level's world unless the file picks a look.
-    const std::string look = propValue<std::string>(spec, "look", spec.world.empty() ? "green" : spec.world);
+    const std::string look = prop<std::string>(spec, "look", spec.world.empty() ? "green" : spec.world);
     enemy.addComponent<leap::SpriteRenderer>("", 15);
     enemy.addComponent<leap::Animator>(controllerFor(look));
 
@@ -106,13 +111,13 @@ leap::GameObject& buildMonster(leap::Scene& scene, const ObjectSpec& spec) {
     castEnd.setLocalPosition({-(kBodySize.x / 2.0f + 0.01f), kWallRayHeight});
 
     auto& m = enemy.addComponent<Monster>();
-    m.MoveSpeed = propValue<float>(spec, "MoveSpeed", m.MoveSpeed);
-    m.isSmart = propValue<bool>(spec, "isSmart", m.isSmart);
-    m.stompable = propValue<bool>(spec, "stompable", m.stompable);
-    m.PlayerBounceForce = propValue<float>(spec, "PlayerBounceForce", m.PlayerBounceForce);
-    m.WaitSecBeforeFade = propValue<float>(spec, "WaitSecBeforeFade", m.WaitSecBeforeFade);
-    m.FadeRate = propValue<float>(spec, "FadeRate", m.FadeRate);
-    m.KillScoreValue = propValue<int>(spec, "KillScoreValue", m.KillScoreValue);
+    m.MoveSpeed = prop<float>(spec, "MoveSpeed", m.MoveSpeed);
+    m.isSmart = prop<bool>(spec, "isSmart", m.isSmart);
+    m.stompable = prop<bool>(spec, "stompable", m.stompable);
+    m.PlayerBounceForce = prop<float>(spec, "PlayerBounceForce", m.PlayerBounceForce);
+    m.WaitSecBeforeFade = prop<float>(spec, "WaitSecBeforeFade", m.WaitSecBeforeFade);
+    m.FadeRate = prop<float>(spec, "FadeRate", m.FadeRate);
+    m.KillScoreValue = prop<int>(spec, "KillScoreValue", m.KillScoreValue);
     m.castStartPoint = &castStart;
     m.castEndPoint = &castEnd;
     m.layermask =
@@ -120,9 +125,9 @@ leap::GameObject& buildMonster(leap::Scene& scene, const ObjectSpec& spec) {
     if (m.isSmart) {
         // The patrol markers stay put in the level while the enemy walks between them.
         auto& left = scene.createObject("PatrolLeft");
-        left.setPosition({propValue<float>(spec, "patrolLeft", spec.x - 2.0f), spec.y});
+        left.setPosition({prop<float>(spec, "patrolLeft", spec.x - 2.0f), spec.y});
         auto& right = scene.createObject("PatrolRight");
-        right.setPosition({propValue<float>(spec, "patrolRight", spec.x + 2.0f), spec.y});
+        right.setPosition({prop<float>(spec, "patrolRight", spec.x + 2.0f), spec.y});
         m.leftmost = &left;
         m.rightmost = &right;
     }
