@@ -88,6 +88,9 @@ public:
     void setTrigger(bool trigger);
     Vec2 offset() const { return m_offset; }
     void setOffset(Vec2 offset);
+    // The material's bounce: 0 stops on impact, 1 bounces back at the speed it came in.
+    float restitution() const { return m_restitution; }
+    void setRestitution(float restitution);
     // The body this shape belongs to (nearest Body up the hierarchy), or null.
     Body* attachedBody() const;
     // World-space axis-aligned bounds.
@@ -122,6 +125,7 @@ private:
     bool m_dirty = true;  // the fixture must be rebuilt
     bool m_queued = false;
     Vec2 m_offset;
+    float m_restitution = 0.0f;
 };
 
 class BoxShape : public Shape {

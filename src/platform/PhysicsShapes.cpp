@@ -150,6 +150,12 @@ void Shape::setTrigger(bool trigger) {
     geometryChanged();
 }
 
+void Shape::setRestitution(float restitution) {
+    if (restitution == m_restitution) return;
+    m_restitution = restitution;
+    geometryChanged();
+}
+
 void Shape::setOffset(Vec2 offset) {
     if (offset == m_offset) return;
     m_offset = offset;
