@@ -50,7 +50,8 @@ TEST(Fireball, PoolIsBuiltIdleWithThePlayer) {
 TEST(Fireball, FlyesTheFacingWayAndBouncesAlongTheGround) {
     for (bool right : {true, false}) {
         SCOPED_TRACE(right);
-        WorldLevel w(kFlat, [](LevelData& level) { level.player.x = 12.5f; }, "1", savedForm(true));
+        WorldLevel w(
+            kFlat, [](LevelData& level) { level.player.x = 12.5f; }, "1", savedForm(true));
         ASSERT_TRUE(w.reachInGame()) << w.problems;
         PlayerController& pc = w.pc();
         pc.gameObject().setLocalScale(right ? pc.moveRightVector : pc.moveLeftVector);
@@ -138,8 +139,8 @@ TEST(Fireball, ContactOutcomes) {
 }
 
 TEST(Fireball, PoolNeverGrowsAndAFullPoolLaunchesNothing) {
-    WorldLevel w(kFlat, [](LevelData& level) { level.player.props["ShootGapDuration"] = 0.0; }, "1",
-                 savedForm(true));
+    WorldLevel w(
+        kFlat, [](LevelData& level) { level.player.props["ShootGapDuration"] = 0.0; }, "1", savedForm(true));
     ASSERT_TRUE(w.reachInGame()) << w.problems;
     for (int i = 0; i < 11; ++i) w.pc().ShootButtonDown();
     EXPECT_EQ(w.plays("playerShoots"), 11);

@@ -116,10 +116,10 @@ private:
     ShapeGeometry m_built;        // the body-local geometry of the fixture
     std::uint64_t m_id = 0;       // creation order: sorting, and telling a live shape apart
     std::uint32_t m_slot = 0;
-    std::uint32_t m_epoch = 0;    // bumped whenever the shape leaves play
-    std::uint64_t m_pass = 0;  // the last trigger pass that looked for this shape's pairs
-    int m_layer = 0;           // the layer the fixture was last filtered with
-    bool m_changed = false;    // rebuilt, moved or re-filtered since the last trigger pass
+    std::uint32_t m_epoch = 0;  // bumped whenever the shape leaves play
+    std::uint64_t m_pass = 0;   // the last trigger pass that looked for this shape's pairs
+    int m_layer = 0;            // the layer the fixture was last filtered with
+    bool m_changed = false;     // rebuilt, moved or re-filtered since the last trigger pass
     bool m_enabled = true;
     bool m_isTrigger = false;
     bool m_dirty = true;  // the fixture must be rebuilt

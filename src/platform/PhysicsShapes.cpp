@@ -1,6 +1,5 @@
-#include "platform/Physics.h"
-
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/PhysicsWorld.h"
 
 namespace leap {

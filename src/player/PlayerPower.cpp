@@ -87,6 +87,7 @@ void PlayerController::DetectTransition() {
         return;
     }
     isTransitionFrozen = false;
+    ForgetMoveKeysReleasedWhileFrozen();
     if (levelManager) {
         levelManager->UnfreezeAllObjectsTransition();
         levelManager->GameSecLeftRunning = true;

@@ -44,7 +44,8 @@ std::shared_ptr<const leap::AnimatorController> projectileController() {
             burst.events.push_back({burst.length(), "DestroyIt"});
             c->addState(flying, fly);
             c->addState(flying + "_burst", burst);
-            c->addTransition(flying, flying + "_burst", {{leap::AnimatorCondition::Mode::IfTrue, isExploding, 0.0f}});
+            c->addTransition(flying, flying + "_burst",
+                             {{leap::AnimatorCondition::Mode::IfTrue, isExploding, 0.0f}});
         }
         c->defaultState = leap::Animator::stringToHash(Player_Projectile::lookStateName(0));
         return std::shared_ptr<const leap::AnimatorController>(std::move(c));
