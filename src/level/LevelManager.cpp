@@ -431,21 +431,18 @@ void LevelManager::SetPlayerShootButtonDown() {
 void LevelManager::SetPlayerShootButtonUp() {
     if (player) player->ShootButtonUp();
 }
+// Through the player's setters, so it knows these flags are the buttons' and not the keyboard's.
 void LevelManager::SetPlayerIsMoveLeft() {
-    if (!player) return;
-    player->isMoveLeft = true;
-    player->isMoveRight = false;
+    if (player) player->SetIsMoveLeft();
 }
 void LevelManager::SetPlayerIsMoveRight() {
-    if (!player) return;
-    player->isMoveRight = true;
-    player->isMoveLeft = false;
+    if (player) player->SetIsMoveRight();
 }
 void LevelManager::SetPlayerNotMoveLeft() {
-    if (player) player->isMoveLeft = false;
+    if (player) player->SetNotMoveLeft();
 }
 void LevelManager::SetPlayerNotMoveRight() {
-    if (player) player->isMoveRight = false;
+    if (player) player->SetNotMoveRight();
 }
 
 bool LevelManager::playerTransitionFrozen() const {
