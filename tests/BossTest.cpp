@@ -362,9 +362,21 @@ TEST(Boss, NotRedLetsAPlayerStillOnItMeetItAfresh) {
     EXPECT_FALSE(pc.isDying);
 }
 
-TEST(Boss, FixtureRunsWinByStomps) {
+TEST(Boss, AShotFireballTakesAPoint) {
+    WorldLevel w("boss_stone.json", {}, "1", [](leap::Engine& e) { e.prefs().setInt("superPlayer", 1); });
+    ASSERT_TRUE(arrive(w)) << w.problems;
+    Boss& b = bossOf(w);
+    ASSERT_EQ(w.pc().playerState, PlayerController::PlayerStates::Super);
+    w.lm().SetPlayerShootButtonDown();
+    ASSERT_TRUE(w.stepUntil([&] { return b.currentHP < 15.0f; }, 200));
+    EXPECT_EQ(b.currentHP, 14.0f);
+    EXPECT_EQ(w.plays("enemyKilled"), 1);
+}
+
+TEST(Boss, FixtureRunsWin) {
     const std::string dir = std::string(LEAP_TEST_DIR) + "/fixtures/";
-    for (const char* name : {"boss_bug", "boss_bear", "boss_stone"}) {
+    // By stomps, and the stone boss that cannot be stomped by fireballs.
+    for (const char* name : {"boss_bug", "boss_bear", "boss_stone", "boss_stone_fireballs"}) {
         SCOPED_TRACE(name);
         auto run = runLeapling("--headless --trace - --level-file " + dir + name + ".json --input " + dir +
                                name + ".txt");
