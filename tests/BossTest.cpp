@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -397,8 +398,15 @@ TEST(Boss, FixtureRunsWin) {
 TEST(Boss, TheCheckerWantsAFlagOrABoss) {
     const PrefabCatalog catalog = makeGameCatalog();
     const std::string dir = std::string(LEAP_TEST_DIR) + "/fixtures/";
+    // The boss fixtures, a flagged test room, and every shipped level.
+    std::vector<std::string> good{dir + "boss_bug.json", dir + "boss_stone_fireballs.json",
+                                  dir + "tiny.json"};
+    const std::filesystem::path shipped =
+        std::filesystem::path(LEAP_TEST_DIR).parent_path() / "assets" / "levels";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().extension() == ".json") good.push_back(entry.path().string());
     std::ostringstream out;
-    EXPECT_EQ(checkLevelFiles({dir + "boss_bug.json", dir + "tiny.json"}, catalog, out), 0) << out.str();
+    EXPECT_EQ(checkLevelFiles(good, catalog, out), 0) << out.str();
 
     std::string problems;
     LevelLoadResult loaded = loadFixture("world_flat.json", catalog, problems);
