@@ -44,6 +44,15 @@ std::string nestedTargets(int depth) {
     return withObjects(open + entry + close);
 }
 
+// The Tiled map of the fixtures with its legend text replaced.
+std::string tiledMapWithLegend(const std::string& legendText) {
+    std::ifstream in(std::string(LEAP_TEST_DIR) + "/fixtures/tiled/showcase.tmj", std::ios::binary);
+    leap::Json map = leap::Json::parse(in);
+    for (auto& property : map["properties"])
+        if (property["name"] == "legend") property["value"] = legendText;
+    return map.dump();
+}
+
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -154,6 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
                kRun,
                1,
                "a field name of 2000000 bytes (at most 128)"},
+        BadRun{"TiledLegendTextNested100000Deep",
+               {{"level.tmj", tiledMapWithLegend(std::string(30000, '[') + std::string(30000, ']'))}},
+               "--headless --frames 20 --level-file {dir}/level.tmj",
+               1,
+               "level.tmj: map property legend: arrays and objects nested deeper than 20 levels"},
         BadRun{
             "GridTooWide",
             {{"level.json", R"({"format":1,"number":1,"world":"green","theme":"overworld","timeLimit":300,)"

@@ -9,7 +9,6 @@
 #include "content/levels/LevelLegend.h"
 #include "content/levels/TiledMap.h"
 #include "content/prefabs/PrefabCatalog.h"
-#include "platform/JsonReader.h"
 #include "platform/TextCut.h"
 #include "platform/TextFile.h"
 
@@ -26,9 +25,6 @@ constexpr std::string_view kWorlds[] = {"green", "ice", "desert"};
 constexpr std::string_view kThemes[] = {"overworld", "underground", "castle", "water"};
 constexpr std::string_view kTopFields[] = {"format",  "number", "world",  "theme",   "timeLimit", "music",
                                            "isWater", "tiles",  "legend", "objects", "player"};
-
-// Deep enough for a target inside a target inside ..., a dozen times over.
-constexpr leap::JsonLimits kJsonLimits{20, 128, 1 << 16};
 
 // A value as the author wrote it, short enough for one line.
 std::string show(const Json& value) {
@@ -614,7 +610,7 @@ std::string formatProblem(const LevelProblem& problem) {
 
 LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog) {
     LevelLoadResult result;
-    leap::JsonReadResult read = leap::JsonReader::read(text, kJsonLimits);
+    leap::JsonReadResult read = leap::JsonReader::read(text, Limits::kJson);
     if (!read.value) {
         result.problems.push_back({std::move(fileLabel), std::move(read.where), std::move(read.error)});
         return result;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Json.h"
+#include "platform/JsonReader.h"
 #include "platform/Math.h"
 
 class PrefabCatalog;
@@ -79,10 +80,13 @@ struct LevelLimits {
     // How far outside the tile grid a position (object, marker, prop) may stand, in cells.
     static constexpr int kMargin = 64;
     static constexpr std::size_t kMaxProblems = 100;  // reported; the rest are counted
+    // Deep enough for a target inside a target inside ..., a dozen times over.
+    static constexpr leap::JsonLimits kJson{20, 128, 1 << 16};
 };
 
 // A level file's text: the game's own JSON form, or a Tiled JSON map.
 LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog);
 // A level in the game's own form, already parsed.
-LevelLoadResult checkLevelJson(const nlohmann::json& root, std::string fileLabel, const PrefabCatalog& catalog);
+LevelLoadResult checkLevelJson(const nlohmann::json& root, std::string fileLabel,
+                               const PrefabCatalog& catalog);
 LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog);

@@ -168,12 +168,14 @@ private:
                     m_problems.add("map property legend", "must be a string holding a JSON object");
                     continue;
                 }
-                Json legend = Json::parse(value.get<std::string>(), nullptr, false);
-                if (legend.is_discarded()) {
-                    m_problems.add("map property legend", "is not valid JSON");
+                // Held to the level file's own limits: the text may nest as deep as it likes.
+                leap::JsonReadResult legend =
+                    leap::JsonReader::read(value.get<std::string>(), LevelLimits::kJson);
+                if (!legend.value) {
+                    m_problems.add("map property legend", legend.error);
                     continue;
                 }
-                level["legend"] = std::move(legend);
+                level["legend"] = std::move(*legend.value);
             } else {
                 // Unknown names pass through, so the level checker names them.
                 level[name] = value;
