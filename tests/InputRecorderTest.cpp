@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <variant>
 
@@ -75,7 +77,10 @@ TEST(InputRecorder, WritesEachInputInTheFrameItActsIn) {
 }
 
 TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
-    const std::string dir = ::testing::TempDir();
+    // A folder of its own: saved games left in a shared one by earlier runs change the trace.
+    std::string pattern = ::testing::TempDir() + "leapling-record-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
     const std::string recording = dir + "/recorded-2.txt";
     const std::string level = " --headless --scene 2 --trace - --data-dir " + dir;
     auto played = runLeapling(
@@ -90,4 +95,5 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
         runLeapling("--headless --scene 1 --frames 1 --record " + dir + "/no/such/dir/r.txt", true);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.out.find("cannot write recording"), std::string::npos) << unwritable.out;
+    std::filesystem::remove_all(dir);
 }
