@@ -43,7 +43,7 @@ export SDL_AUDIODRIVER=dummy
 run_one() {
     local name=$1 seconds=$2
     local work=build/fuzz/work/$name artifacts=build/fuzz/artifacts/$name
-    mkdir -p "$work" "$artifacts"
+    mkdir -p "$work" "$artifacts" fuzz/corpus/"$name"
     if build/fuzz/"${name}Fuzz" -max_total_time="$seconds" -max_len=32768 -timeout=30 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" fuzz/corpus/"$name" \
         >build/fuzz/"$name".log 2>&1; then
