@@ -1,11 +1,16 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 
 namespace leap {
+
+namespace {
+std::atomic<std::uint64_t> s_runs{0};
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
@@ -15,7 +20,8 @@ Engine::Engine(EngineConfig config)
       m_services(std::move(config.services)),
       m_physics(std::make_unique<Physics>()),
       m_scene(std::make_unique<Scene>(*this)),
-      m_settleServices(config.settleServices) {
+      m_settleServices(config.settleServices),
+      m_runId(++s_runs) {
     m_services.attach(*this);
 }
 
@@ -26,13 +32,14 @@ Engine::~Engine() {
 
 Camera* Engine::mainCamera() const {
     for (auto* c : m_cameras)
-        if (c->isMain && c->enabled && !c->gameObject().isDestroyed() &&
-            c->gameObject().activeInHierarchy())
+        if (c->isMain && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy())
             return c;
     return nullptr;
 }
 
-void Engine::setSceneList(std::vector<SceneDefinition> scenes) { m_sceneList = std::move(scenes); }
+void Engine::setSceneList(std::vector<SceneDefinition> scenes) {
+    m_sceneList = std::move(scenes);
+}
 
 bool Engine::loadScene(std::string_view name) {
     for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
@@ -147,11 +154,21 @@ void Engine::applicationPause(bool paused) {
     if (paused) m_prefs->flush();
 }
 
-void Engine::shutdown() { m_prefs->flush(); }
+void Engine::shutdown() {
+    m_prefs->flush();
+}
 
-void Engine::addAnimator(Animator* a) { m_animators.push_back(a); }
-void Engine::removeAnimator(Animator* a) { std::erase(m_animators, a); }
-void Engine::addCamera(Camera* c) { m_cameras.push_back(c); }
-void Engine::removeCamera(Camera* c) { std::erase(m_cameras, c); }
+void Engine::addAnimator(Animator* a) {
+    m_animators.push_back(a);
+}
+void Engine::removeAnimator(Animator* a) {
+    std::erase(m_animators, a);
+}
+void Engine::addCamera(Camera* c) {
+    m_cameras.push_back(c);
+}
+void Engine::removeCamera(Camera* c) {
+    std::erase(m_cameras, c);
+}
 
 }  // namespace leap
