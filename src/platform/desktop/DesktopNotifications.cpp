@@ -7,18 +7,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/desktop/WallClock.h"
 
 namespace leap {
-
-namespace {
-
-std::int64_t wallClock() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
 
 LibnotifyDisplay::~LibnotifyDisplay() {
     for (void* n : m_shown) g_object_unref(G_OBJECT(n));
@@ -64,7 +55,7 @@ void LibnotifyDisplay::clearAll() {
 }
 
 DesktopNotifications::DesktopNotifications(std::unique_ptr<NotificationDisplay> display, Clock clock)
-    : m_display(std::move(display)), m_clock(clock ? std::move(clock) : Clock(wallClock)) {}
+    : m_display(std::move(display)), m_clock(clock ? std::move(clock) : Clock(wallClockSeconds)) {}
 
 void DesktopNotifications::attach(Engine& engine) {
     m_engine = &engine;

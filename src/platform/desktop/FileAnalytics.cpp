@@ -6,18 +6,13 @@
 
 #include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/desktop/WallClock.h"
 
 namespace leap {
 
 namespace {
 
 constexpr std::size_t kMaxUnsent = 1000;
-
-std::int64_t wallClock() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::string randomSessionId() {
     std::random_device device;
@@ -30,7 +25,7 @@ std::string randomSessionId() {
 }  // namespace
 
 FileAnalytics::FileAnalytics(Config config) : m_config(std::move(config)) {
-    if (!m_config.clock) m_config.clock = wallClock;
+    if (!m_config.clock) m_config.clock = wallClockSeconds;
 }
 
 FileAnalytics::~FileAnalytics() {
