@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
 #include "services/AdManagernew.h"
+#include "services/ShowBanner.h"
 
 namespace {
 
@@ -108,7 +109,9 @@ TEST_P(InterstitialPacing, ShowsWhatTheRulesAllow) {
     EXPECT_EQ(client->shows, c.shows);
     EXPECT_EQ(w.counterLines(), c.counters);
     EXPECT_EQ(AdManagernew::timeAdsCount, c.timeAdsCountAfter);
-    if (c.shows > 0) EXPECT_EQ(AdManagernew::forceAdsPosition, "end_game");
+    if (c.shows > 0) {
+        EXPECT_EQ(AdManagernew::forceAdsPosition, "end_game");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{
             "NotReadyIsForgotten", {{false, false}, {true, false}, {false, true}}, 1, {"0", "-1", "-2"}, -2},
         PacingCase{"ReadyAgainAfterAMiss", {{false, true}, {true, true}}, 1, {"0", "0"}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Advertising, FailedLoadsAreRetriedTwicePerRunThenOnlyAfterAClose) {
     ScriptedAds* client = nullptr;
@@ -255,6 +258,18 @@ TEST(HouseAds, TheInterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_TRUE(w.house().bannerVisible());
     w.run(2);
     EXPECT_TRUE(w.ads().IsReadySkip());  // the next one loaded after the close
+}
+
+TEST(HouseAds, TheShowBannerBehaviourShowsTheBannerWhenItsSceneStarts) {
+    AdWorld w(std::make_unique<leap::HouseAdNetwork>(oneCard(), leap::AdFill::Fill));
+    EXPECT_FALSE(w.house().bannerVisible());
+    w.engine->loadSceneNow("0B", [](leap::Scene& s) { s.createObject("Banner").addComponent<ShowBanner>(); });
+    w.run(1);
+    EXPECT_TRUE(w.house().bannerVisible());
+    EXPECT_TRUE(w.log.contains("ShowBanner"));
+    w.ads().HidenBanner();
+    EXPECT_FALSE(w.house().bannerVisible());
+    EXPECT_TRUE(w.log.contains("HiderBanner"));
 }
 
 TEST(CrossPromotion, AGoodListReplacesTheOldAndABadOneIsRejected) {

@@ -34,8 +34,8 @@ struct SceneDefinition {
 struct EngineConfig {
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
-    std::unique_ptr<AudioOutput> audio;              // silent when absent
-    Services services;                               // local stand-ins when absent
+    std::unique_ptr<AudioOutput> audio;       // silent when absent
+    Services services;                        // local stand-ins when absent
     // Headless: each frame first waits for the services' outstanding work (bounded by their
     // own time limits), so asynchronous results arrive on a frame fixed by the input alone.
     bool settleServices = false;
