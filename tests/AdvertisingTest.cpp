@@ -6,6 +6,7 @@
 #include "content/prefabs/ServicePrefabs.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
+#include "platform/UI.h"
 #include "services/AdManagernew.h"
 #include "services/ShowBanner.h"
 
@@ -270,6 +271,37 @@ TEST(HouseAds, TheShowBannerBehaviourShowsTheBannerWhenItsSceneStarts) {
     w.ads().HidenBanner();
     EXPECT_FALSE(w.house().bannerVisible());
     EXPECT_TRUE(w.log.contains("HiderBanner"));
+}
+
+TEST(HouseAds, ACardTakesTouchesMeantForTheGameBelowIt) {
+    AdWorld w(std::make_unique<leap::HouseAdNetwork>(oneCard(), leap::AdFill::Fill));
+    int gameClicks = 0;
+    w.engine->loadSceneNow("1", [&](leap::Scene& s) {
+        addAdManager(s);
+        leap::GameObject& panel = s.createObject("Panel");
+        panel.addComponent<leap::UIRect>().stretch = true;
+        panel.addComponent<leap::Canvas>().sortingOrder = 40;
+        panel.addComponent<leap::Button>().onClick.push_back([&] { ++gameClicks; });
+    });
+    auto tap = [&](leap::Vec2 at) {
+        w.engine->input().pointerDown(1, at);
+        w.engine->input().pointerUp(1, at);
+        w.engine->step();
+    };
+    tap({100.0f, 100.0f});
+    EXPECT_EQ(gameClicks, 1);
+    w.ads().ShowAdUnit("end_game", false);
+    w.run(1);
+    tap({100.0f, 100.0f});
+    EXPECT_EQ(gameClicks, 1);
+    w.runSeconds(3.0f);
+    leap::GameObject* close = w.engine->scene().find(leap::HouseAdNetwork::kCloseButton);
+    ASSERT_NE(close, nullptr);
+    tap(close->getComponent<leap::UIRect>()->canvasRect().center);
+    EXPECT_EQ(w.house().showing(), leap::HouseAdNetwork::Showing::None);
+    EXPECT_EQ(gameClicks, 1);
+    tap({100.0f, 100.0f});
+    EXPECT_EQ(gameClicks, 2);
 }
 
 TEST(CrossPromotion, AGoodListReplacesTheOldAndABadOneIsRejected) {
