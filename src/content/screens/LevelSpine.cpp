@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "content/levels/LevelFile.h"
+#include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/UiBuild.h"
 #include "content/prefabs/ServicePrefabs.h"
@@ -354,4 +355,5 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
     buildLevelEndPanels(scene, lm);
+    buildBossHPPanel(scene, lm);
 }
