@@ -8,7 +8,9 @@
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
 
-void Monster::Awake() { Initialization(); }
+void Monster::Awake() {
+    Initialization();
+}
 
 void Monster::Initialization() {
     trans = &gameObject();
@@ -36,17 +38,21 @@ leap::GameObject& Monster::holder() const {
     return gameObject().parent() ? *gameObject().parent() : gameObject();
 }
 
-bool Monster::inGame() const { return levelManager && levelManager->gameState == GameStates::InGame; }
+bool Monster::inGame() const {
+    return levelManager && levelManager->gameState == GameStates::InGame;
+}
+
+bool Monster::WaitOrFade() {
+    if (appeared && !isDying && !frozen) return false;
+    if (isStomped && !frozen)
+        DetectFadeWait();
+    else if (isFading && !frozen)
+        Fading();
+    return true;
+}
 
 void Monster::Update() {
-    if (!inGame()) return;
-    if (!appeared || isDying || frozen) {
-        if (isStomped && !frozen)
-            DetectFadeWait();
-        else if (isFading && !frozen)
-            Fading();
-        return;
-    }
+    if (!inGame() || WaitOrFade()) return;
     if (rb2D) {
         const leap::Vec2 v = rb2D->velocity();
         if (v.x != MoveSpeed) rb2D->setVelocity({MoveSpeed, v.y});
@@ -70,7 +76,8 @@ void Monster::DetectSideCollide() {
     physics.queriesHitTriggers = false;
     const leap::Vec3 from = castEndPoint->position();
     const float direction = MoveSpeed / std::fabs(MoveSpeed);
-    isColliding = static_cast<bool>(physics.raycast({from.x, from.y}, {direction, 0.0f}, kWallRayLength, layermask));
+    isColliding =
+        static_cast<bool>(physics.raycast({from.x, from.y}, {direction, 0.0f}, kWallRayLength, layermask));
     physics.queriesHitTriggers = triggers;
     if (boxCol) boxCol->setEnabled(true);
     if (isColliding) Turn();
@@ -172,7 +179,7 @@ void Monster::Unfreeze() {
         rb2D->setType(leap::BodyType::Dynamic);
         rb2D->setVelocity(velocityBeforeFreeze);
     }
-    if (!isDying) trans->setLayer(kWalkingLayer);
+    if (!isDying) trans->setLayer(aliveLayer);
 }
 
 void Monster::OnTriggerEnter2D(leap::Shape& other) {
