@@ -162,7 +162,13 @@ leap::GameObject& buildEnemy(leap::Scene& scene, const ObjectSpec& spec, const E
     m.layermask =
         leap::layerBit(kGroundLayer) | leap::layerBit(kBlockLayer) | leap::layerBit(Monster::kWalkingLayer);
     if (kind.patrols) wirePatrol(m, scene, spec);
-    if (kind.wire) kind.wire(m, scene, spec);
+    if (kind.wire) {
+        // Markers the placement leaves out stand at the kind's default places.
+        ObjectSpec placed = spec;
+        for (const auto& [name, offset] : kind.markers)
+            placed.markers.try_emplace(name, leap::Vec2{spec.x + offset.x, spec.y + offset.y});
+        kind.wire(m, scene, placed);
+    }
     if (kind.speedSetsFacing && m.MoveSpeed > 0.0f) holder.setLocalScale({-1.0f, 1.0f, 1.0f});
 
     // Traced by its type; whether it lives, sleeps or is dead shows on the enemy object.
