@@ -137,11 +137,11 @@ leap::GameObject& buildEnemy(leap::Scene& scene, const ObjectSpec& spec, const E
     else
         enemy.addComponent<leap::BoxShape>(kContactSize, kContactOffset).setTrigger(true);
 
-    std::string sheet = kind.sheet;
-    if (kind.sheetFor)
-        sheet = kind.sheetFor(spec);
-    else if (kind.worldLook)
-        sheet += "_" + textProp(spec, "look", spec.world.empty() ? "green" : spec.world);
+    std::string sheet = kind.sheetFor ? kind.sheetFor(spec) : std::string();
+    if (sheet.empty()) {
+        sheet = kind.sheet;
+        if (kind.worldLook) sheet += "_" + textProp(spec, "look", spec.world.empty() ? "green" : spec.world);
+    }
     enemy.addComponent<leap::SpriteRenderer>("", kEnemyOrder);
     enemy.addComponent<leap::Animator>(poseController(sheet, kind.poses));
 

@@ -61,7 +61,7 @@ struct EnemyKind {
     std::function<Monster&(leap::GameObject& enemy)> addBehaviour;
     // Hands the kind the markers and children it needs, after its props are applied.
     std::function<void(Monster&, leap::Scene&, const ObjectSpec&)> wire;
-    // The sheet for one placement (a prop may pick another look); default: sheet / worldLook.
+    // Another sheet for one placement (a prop may pick one), or empty for sheet / worldLook.
     std::function<std::string(const ObjectSpec&)> sheetFor;
 };
 

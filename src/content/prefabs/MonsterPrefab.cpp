@@ -38,6 +38,19 @@ std::vector<EnemyPose> basicPoses(std::string prefix, std::vector<std::string> m
     };
 }
 
+// A kind's name, sheet and way of moving; walkers patrol and face the way their speed says.
+template <class Kind>
+EnemyKind kindOf(std::string type, std::string sheet, bool airborne) {
+    EnemyKind k;
+    k.type = std::move(type);
+    k.sheet = std::move(sheet);
+    k.airborne = airborne;
+    k.patrols = !airborne;
+    k.speedSetsFacing = !airborne;
+    k.addBehaviour = behaviour<Kind>();
+    return k;
+}
+
 const std::vector<std::string> kWalkerProps = {"MoveSpeed",         "isSmart",   "patrolLeft",
                                                "patrolRight",       "stompable", "PlayerBounceForce",
                                                "WaitSecBeforeFade", "FadeRate",  "KillScoreValue"};
@@ -45,29 +58,20 @@ const std::vector<std::string> kAirProps = {"MoveSpeed", "stompable", "PlayerBou
 
 template <class Kind>
 EnemyKind walker(std::string type, std::string sheet) {
-    EnemyKind k;
-    k.type = std::move(type);
-    k.sheet = std::move(sheet);
+    EnemyKind k = kindOf<Kind>(std::move(type), std::move(sheet), false);
     k.poses = basicPoses(k.type, {"walk0", "walk1"}, 6.0f);
     k.props = monsterProps(kWalkerProps);
-    k.addBehaviour = behaviour<Kind>();
     return k;
 }
 
 // Shuttles between Position1 and Position2, three cells either side by default.
 template <class Kind>
 EnemyKind shuttler(std::string type, std::string sheet, float rate) {
-    EnemyKind k;
-    k.type = std::move(type);
-    k.sheet = std::move(sheet);
-    k.airborne = true;
-    k.patrols = false;
-    k.speedSetsFacing = false;
+    EnemyKind k = kindOf<Kind>(std::move(type), std::move(sheet), true);
     k.poses = basicPoses(k.type, {"move0", "move1"}, rate);
     k.props = monsterProps(kAirProps);
     k.props.front().spec = PropSpec::floatRange(0.01, 20);  // a speed, not a direction, here
     k.markers = {{"Position1", {-3.0f, 0.0f}}, {"Position2", {3.0f, 0.0f}}};
-    k.addBehaviour = behaviour<Kind>();
     k.wire = [](Monster& m, leap::Scene& scene, const ObjectSpec& spec) {
         auto& l = static_cast<LoopingMonster&>(m);
         l.Position1 = &placeMarker(scene, spec, "Position1");
@@ -77,9 +81,7 @@ EnemyKind shuttler(std::string type, std::string sheet, float rate) {
 }
 
 EnemyKind snail() {
-    EnemyKind k;
-    k.type = "Snail";
-    k.sheet = "enemy_snail";
+    EnemyKind k = kindOf<Snail>("Snail", "enemy_snail", false);
     k.worldLook = true;
     k.speedSetsFacing = false;
     k.poses = {
@@ -98,32 +100,20 @@ EnemyKind snail() {
     k.props.push_back(enemyField("ScoreValueStomp", PropSpec::intRange(0, 100000), &Snail::ScoreValueStomp));
     k.props.push_back(enemyField("ScoreValueShot", PropSpec::intRange(0, 100000), &Snail::ScoreValueShot));
     k.sheetFor = [](const ObjectSpec& spec) -> std::string {
-        if (auto it = spec.props.find("isPurple");
-            it != spec.props.end() && it->is_boolean() && it->get<bool>())
-            return "enemy_snail_purple";
-        auto look = spec.props.find("look");
-        const std::string world =
-            look != spec.props.end() && look->is_string() ? look->get<std::string>() : spec.world;
-        return "enemy_snail_" + (world.empty() ? std::string("green") : world);
+        auto it = spec.props.find("isPurple");
+        return it != spec.props.end() && it->is_boolean() && it->get<bool>() ? "enemy_snail_purple" : "";
     };
-    k.addBehaviour = behaviour<Snail>();
     return k;
 }
 
 EnemyKind octopus() {
-    EnemyKind k;
-    k.type = "Octopus";
-    k.sheet = "enemy_octopus";
-    k.airborne = true;
-    k.patrols = false;
-    k.speedSetsFacing = false;
+    EnemyKind k = kindOf<Octopus>("Octopus", "enemy_octopus", true);
     k.poses = basicPoses("octopus", {"sink0", "sink1"}, 3.0f);
     k.poses.insert(k.poses.begin() + 2, EnemyPose{"octopus_up", {"up"}, 1.0f, "isUp"});
     k.props = monsterProps(kAirProps);
     k.markers = {{"highestpositionA", {0.0f, 3.0f}},
                  {"highestpositionB", {0.0f, 5.0f}},
                  {"lowestPosition", {0.0f, 0.0f}}};
-    k.addBehaviour = behaviour<Octopus>();
     k.wire = [](Monster& m, leap::Scene& scene, const ObjectSpec& spec) {
         auto& o = static_cast<Octopus&>(m);
         o.highestpositionA = &placeMarker(scene, spec, "highestpositionA");
@@ -135,21 +125,15 @@ EnemyKind octopus() {
 }
 
 EnemyKind fishy() {
-    EnemyKind k;
-    k.type = "Fishy";
-    k.sheet = "enemy_fishy";
-    k.airborne = true;
-    k.patrols = false;
+    EnemyKind k = kindOf<Fishy>("Fishy", "enemy_fishy", true);
+    k.speedSetsFacing = true;  // it swims head first whichever way it goes
     k.poses = basicPoses("fishy", {"swim0", "swim1"}, 5.0f);
     k.props = monsterProps(kAirProps);
-    k.addBehaviour = behaviour<Fishy>();
     return k;
 }
 
 EnemyKind jumpy() {
-    EnemyKind k;
-    k.type = "Jumpy";
-    k.sheet = "enemy_jumpy";
+    EnemyKind k = kindOf<Jumpy>("Jumpy", "enemy_jumpy", false);
     k.patrols = false;
     k.poses = basicPoses("jumpy", {"rest0", "rest1"}, 3.0f);
     k.poses.insert(k.poses.begin() + 2, EnemyPose{"jumpy_jump", {"jump"}, 1.0f, "isJump"});
@@ -161,7 +145,6 @@ EnemyKind jumpy() {
     k.props.push_back(enemyField("minJumpDuration", PropSpec::floatRange(0, 10), &Jumpy::minJumpDuration));
     // The foot point, carried with the hopper where the marker puts it beside the placement.
     k.markers = {{"groundCheck", {0.0f, -0.5f}}};
-    k.addBehaviour = behaviour<Jumpy>();
     k.wire = [](Monster& m, leap::Scene& scene, const ObjectSpec& spec) {
         auto& j = static_cast<Jumpy&>(m);
         leap::GameObject& feet = placeMarker(scene, spec, "groundCheck");
