@@ -13,6 +13,15 @@ void Monster::Awake() {
 }
 
 void Monster::Initialization() {
+    findCollaborators();
+    isDying = false;
+    canHarmPlayer = true;
+    stompLevel = trans->findChild("StompLevel");
+    if (rb2D) rb2D->setVelocity({MoveSpeed, 0.0f});
+    Freeze();
+}
+
+void Monster::findCollaborators() {
     trans = &gameObject();
     rb2D = trans->getComponentInParent<leap::Body>();
     anim = trans->getComponent<leap::Animator>();
@@ -25,12 +34,6 @@ void Monster::Initialization() {
     gameManager = scene().findObjectOfType<GameManager>();
     player = scene().findObjectOfType<PlayerController>();
     playerRb2D = player ? player->gameObject().getComponent<leap::Body>() : nullptr;
-
-    isDying = false;
-    canHarmPlayer = true;
-    stompLevel = trans->findChild("StompLevel");
-    if (rb2D) rb2D->setVelocity({MoveSpeed, 0.0f});
-    Freeze();
 }
 
 leap::GameObject& Monster::holder() const {
@@ -58,13 +61,17 @@ void Monster::Update() {
         if (v.x != MoveSpeed) rb2D->setVelocity({MoveSpeed, v.y});
     }
     DetectSideCollide();
-    if (isSmart && leftmost && rightmost) {
-        const float x = holder().position().x;
-        if (x < leftmost->position().x && MoveSpeed < 0.0f)
-            Turn();
-        else if (x > rightmost->position().x && MoveSpeed > 0.0f)
-            Turn();
-    }
+    if (isSmart) PatrolTurn();
+}
+
+void Monster::PatrolTurn() {
+    if (!leftmost || !rightmost) return;
+    // A marker counts only while the enemy walks towards it.
+    const float x = holder().position().x;
+    if (x < leftmost->position().x && MoveSpeed < 0.0f)
+        Turn();
+    else if (x > rightmost->position().x && MoveSpeed > 0.0f)
+        Turn();
 }
 
 void Monster::DetectSideCollide() {

@@ -5,6 +5,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/levels/PlacedObject.h"
+#include "content/prefabs/PropValue.h"
 #include "enemies/Monster.h"
 #include "platform/Animator.h"
 #include "platform/Physics.h"
@@ -55,23 +56,13 @@ std::shared_ptr<const leap::AnimatorController> poseController(const std::string
     return c;
 }
 
-std::string textProp(const ObjectSpec& spec, const char* name, std::string fallback) {
-    auto it = spec.props.find(name);
-    return it != spec.props.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-
-float numberProp(const ObjectSpec& spec, const char* name, float fallback) {
-    auto it = spec.props.find(name);
-    return it != spec.props.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
 // The patrol markers stay put in the level while the enemy walks between them.
 void wirePatrol(Monster& m, leap::Scene& scene, const ObjectSpec& spec) {
     if (!m.isSmart) return;
     auto& left = scene.createObject("PatrolLeft");
-    left.setPosition({numberProp(spec, "patrolLeft", spec.x - 2.0f), spec.y});
+    left.setPosition({propValue<float>(spec, "patrolLeft", spec.x - 2.0f), spec.y});
     auto& right = scene.createObject("PatrolRight");
-    right.setPosition({numberProp(spec, "patrolRight", spec.x + 2.0f), spec.y});
+    right.setPosition({propValue<float>(spec, "patrolRight", spec.x + 2.0f), spec.y});
     m.leftmost = &left;
     m.rightmost = &right;
 }
@@ -140,7 +131,7 @@ leap::GameObject& buildEnemy(leap::Scene& scene, const ObjectSpec& spec, const E
     std::string sheet = kind.sheetFor ? kind.sheetFor(spec) : std::string();
     if (sheet.empty()) {
         sheet = kind.sheet;
-        if (kind.worldLook) sheet += "_" + textProp(spec, "look", spec.world.empty() ? "green" : spec.world);
+        if (kind.worldLook) sheet += "_" + propValue<std::string>(spec, "look", spec.world.empty() ? "green" : spec.world);
     }
     enemy.addComponent<leap::SpriteRenderer>("", kEnemyOrder);
     enemy.addComponent<leap::Animator>(poseController(sheet, kind.poses));

@@ -6,6 +6,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/prefabs/EnemyPrefab.h"
+#include "content/prefabs/PropValue.h"
 #include "enemies/Birdy.h"
 #include "enemies/BombBird.h"
 #include "enemies/Fishy.h"
@@ -100,8 +101,7 @@ EnemyKind snail() {
     k.props.push_back(enemyField("ScoreValueStomp", PropSpec::intRange(0, 100000), &Snail::ScoreValueStomp));
     k.props.push_back(enemyField("ScoreValueShot", PropSpec::intRange(0, 100000), &Snail::ScoreValueShot));
     k.sheetFor = [](const ObjectSpec& spec) -> std::string {
-        auto it = spec.props.find("isPurple");
-        return it != spec.props.end() && it->is_boolean() && it->get<bool>() ? "enemy_snail_purple" : "";
+        return propValue<bool>(spec, "isPurple", false) ? "enemy_snail_purple" : "";
     };
     return k;
 }
@@ -164,7 +164,7 @@ std::vector<ObjectType> enemyObjectTypes() {
     EnemyKind spiky = walker<Spiky>("Spiky", "enemy_spiky");
     // Its back is all spines: placed as it is, it cannot be stomped.
     spiky.wire = [](Monster& m, leap::Scene&, const ObjectSpec& spec) {
-        if (!spec.props.contains("stompable")) m.stompable = false;
+        m.stompable = propValue<bool>(spec, "stompable", false);
     };
 
     std::vector<ObjectType> types;
