@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  libcurl4-openssl-dev libnotify-dev pkg-config
 )
 
 missing=()

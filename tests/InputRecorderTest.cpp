@@ -77,12 +77,13 @@ TEST(InputRecorder, WritesEachInputInTheFrameItActsIn) {
 }
 
 TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
-    // A folder of its own: saved games left in a shared one by earlier runs change the trace.
+    // Fresh saved games for both runs, in a folder of its own: the gems a won level pays show
+    // in the trace, and other checkouts' runs share the temporary folder.
     std::string pattern = ::testing::TempDir() + "leapling-record-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string dir = pattern;
-    const std::string recording = dir + "/recorded-2.txt";
-    const std::string level = " --headless --scene 2 --trace - --data-dir " + dir;
+    const std::filesystem::path dir = pattern;
+    const std::string recording = (dir / "recorded-2.txt").string();
+    const std::string level = " --headless --scene 2 --trace - --data-dir " + dir.string();
     auto played = runLeapling(
         level + "/a --input " + std::string(LEAP_TEST_DIR) + "/solutions/2.txt --record " + recording, false);
     ASSERT_EQ(played.status, 0) << played.out;
@@ -92,7 +93,7 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
     EXPECT_NE(played.out.find("\"result\":\"won\""), std::string::npos);
 
     auto unwritable =
-        runLeapling("--headless --scene 1 --frames 1 --record " + dir + "/no/such/dir/r.txt", true);
+        runLeapling("--headless --scene 1 --frames 1 --record " + (dir / "no/such/dir/r.txt").string(), true);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.out.find("cannot write recording"), std::string::npos) << unwritable.out;
     std::filesystem::remove_all(dir);
