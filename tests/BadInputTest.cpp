@@ -163,6 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                kRun,
                1,
                "a field name of 2000000 bytes (at most 128)"},
+        BadRun{
+            "TiledMapWithoutLayers",
+            {{"level.tmj",
+              R"({"type":"map","orientation":"orthogonal","width":4,"height":2,"tilewidth":16,"tileheight":16})"}},
+            "--check-level {dir}/level.tmj",
+            1,
+            "level.tmj: layers: the map has no layers"},
         BadRun{"TiledLegendTextNested100000Deep",
                {{"level.tmj", tiledMapWithLegend(std::string(30000, '[') + std::string(30000, ']'))}},
                "--headless --frames 20 --level-file {dir}/level.tmj",

@@ -276,7 +276,10 @@ private:
     void readObjects(Json& level) {
         std::vector<Placed> placed;
         std::map<std::int64_t, std::size_t> byId;
-        for (const Json& layer : *field(m_map, "layers")) {
+        // A map without layers has its problem from readTiles already.
+        const Json* layers = field(m_map, "layers");
+        if (!layers || !layers->is_array()) return;
+        for (const Json& layer : *layers) {
             if (!field(layer, "type") || *field(layer, "type") != "objectgroup") continue;
             const Json* objects = field(layer, "objects");
             if (!objects || !objects->is_array()) continue;
