@@ -10,10 +10,14 @@
 
 namespace {
 
-const std::map<std::string, leap::Key, std::less<>>& keyNames() {
-    static const std::map<std::string, leap::Key, std::less<>> names{
-        {"left", leap::Key::Left},   {"right", leap::Key::Right}, {"up", leap::Key::Up},
-        {"down", leap::Key::Down},   {"space", leap::Key::Space}, {"escape", leap::Key::Escape}};
+// A scripted key acts as the keyboard's key does: its play action and its menu action.
+const std::map<std::string, std::vector<leap::Key>, std::less<>>& keyNames() {
+    using leap::Key;
+    static const std::map<std::string, std::vector<Key>, std::less<>> names{
+        {"left", {Key::Left, Key::NavLeft}}, {"right", {Key::Right, Key::NavRight}},
+        {"up", {Key::Up, Key::NavUp}},       {"down", {Key::Down, Key::NavDown}},
+        {"space", {Key::Space}},             {"escape", {Key::Escape, Key::Back}},
+        {"enter", {Key::Enter, Key::Accept}}};
     return names;
 }
 
@@ -62,7 +66,7 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         if (!wantsTarget && !target.empty()) return fail("\"" + actionText + "\" takes no target");
         if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the target");
         if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
-            return fail("unknown key \"" + target + "\" (left, right, up, down, space, escape)");
+            return fail("unknown key \"" + target + "\" (left, right, up, down, space, escape, enter)");
         if (!events.empty() && e.frame < events.back().frame)
             return fail("frame " + frameText + " comes after frame " + std::to_string(events.back().frame));
         e.target = target;
@@ -91,7 +95,7 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
         switch (e.action) {
         case A::Down:
         case A::Up:
-            engine.input().setKey(keyNames().find(e.target)->second, e.action == A::Down);
+            for (leap::Key key : keyNames().find(e.target)->second) engine.input().setKey(key, e.action == A::Down);
             break;
         case A::Press:
         case A::Release:
