@@ -1,6 +1,5 @@
 #include "menus/LevelSelectionManager.h"
 
-#include "core/AdCalls.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
@@ -8,6 +7,7 @@
 #include "menus/OtherDialogsManager.h"
 #include "menus/StorePage.h"
 #include "platform/Engine.h"
+#include "services/AdManagernew.h"
 
 void LevelSelectionManager::Awake() {
     gameManager = behaviourOn<GameManager>(scene(), "GameManager");
@@ -83,7 +83,7 @@ void LevelSelectionManager::PreviousPage() {
 void LevelSelectionManager::ToMainMenUPressed() {
     clickIfSound();
     if (anim) anim->play("LevelSelection_ToMainMenuPressed");
-    adcalls::HidenBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
 }
 
 void LevelSelectionManager::LoadMainMenu() { engine().loadScene("0A"); }
@@ -99,10 +99,9 @@ void LevelSelectionManager::LoadLevel() {
 
 void LevelSelectionManager::ViewAdPressed() {
     clickIfSound();
-    if (!adcalls::available(engine())) return;
+    if (!AdManagernew::Instance) return;
     GameManager* gm = gameManager;
-    adcalls::ShowRewardVideo(
-        engine(),
+    AdManagernew::Instance->ShowRewardVideo(
         [gm] {
             if (gm) gm->AddGem(5);
         },
@@ -112,7 +111,7 @@ void LevelSelectionManager::ViewAdPressed() {
 void LevelSelectionManager::SkinButtonPressed() {
     clickIfSound();
     if (otherDialogsManager) otherDialogsManager->SkinsPanelFadeIn();
-    adcalls::HidenBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
 }
 
 void LevelSelectionManager::AskRateYes() {

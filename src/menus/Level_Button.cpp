@@ -1,11 +1,11 @@
 #include "menus/Level_Button.h"
 
-#include "core/AdCalls.h"
 #include "core/GameManager.h"
 #include "core/GameSoundManager.h"
 #include "core/SceneLookup.h"
 #include "menus/LevelSelectionManager.h"
 #include "platform/Engine.h"
+#include "services/AdManagernew.h"
 
 void Level_Button::Awake() {
     gameManager = behaviourOn<GameManager>(scene(), "GameManager");
@@ -31,7 +31,7 @@ void Level_Button::Awake() {
 }
 
 void Level_Button::ButtonPressed() {
-    adcalls::ShowBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
     if (gameSoundManager && (!gameManager || gameManager->IsSoundEnabled)) gameSoundManager->Play("buttonClicked");
     if (!levelSelectionManager) return;
     levelSelectionManager->levelToLoad = std::to_string(level_no);

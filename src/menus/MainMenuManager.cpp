@@ -1,12 +1,12 @@
 #include "menus/MainMenuManager.h"
 
-#include "core/AdCalls.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/SceneLookup.h"
 #include "menus/StorePage.h"
 #include "platform/Engine.h"
+#include "services/AdManagernew.h"
 
 void MainMenuManager::Awake() {
     gameManager = behaviourOn<GameManager>(scene(), "GameManager");
@@ -70,7 +70,7 @@ void MainMenuManager::PlayButtonPressed() {
 
 leap::Routine MainMenuManager::banner() {
     co_await leap::WaitSeconds{0.5f};
-    adcalls::ShowBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
 }
 
 void MainMenuManager::LoadLevelSelectionScene() { engine().loadScene("0B"); }

@@ -1,6 +1,5 @@
 #include "menus/OtherDialogsManager.h"
 
-#include "core/AdCalls.h"
 #include "core/GameManager.h"
 #include "core/GameSoundManager.h"
 #include "core/SceneLookup.h"
@@ -8,6 +7,7 @@
 #include "menus/GemsIndicator.h"
 #include "menus/GemsUnlockedPanel.h"
 #include "platform/Engine.h"
+#include "services/AdManagernew.h"
 
 void OtherDialogsManager::Awake() {
     gameManager = behaviourOn<GameManager>(scene(), "GameManager");
@@ -47,7 +47,7 @@ void OtherDialogsManager::SkinsPanelFadeIn() {
     if (gemsIndicatorObject) gemsIndicatorObject->setActive(true);
     CallLoadGemsText();
     play("OtherDialogs_GemsIndicatorFadeIn");
-    adcalls::HidenBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
 }
 
 void OtherDialogsManager::SkinsPanelFadeOut() {
@@ -64,7 +64,7 @@ void OtherDialogsManager::AddOnPanelFadeIn() {
     CallLoadGemsText();
     play("OtherDialogs_GemsIndicatorFadeIn");
     UpdateAddOnDisplay();
-    adcalls::HidenBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
 }
 
 void OtherDialogsManager::AddOnPanelFadeOut() {
@@ -72,7 +72,7 @@ void OtherDialogsManager::AddOnPanelFadeOut() {
     isAddOnPanelCompleted = false;
     play("OtherDialogs_AddOnPanelFadeOut");
     play("OtherDialogs_GemsIndicatorFadeOut");
-    adcalls::ShowBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
 }
 
 void OtherDialogsManager::GemsButtonClicked() {
@@ -85,14 +85,14 @@ void OtherDialogsManager::GemsButtonClicked() {
 void OtherDialogsManager::GemsPanelFadeIn() {
     isGemsPanelActive = true;
     play("OtherDialogs_GemsPanelFadeIn", gemsPanel);
-    adcalls::HidenBanner(engine());
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
 }
 
 void OtherDialogsManager::GemsPanelFadeOut() {
     click();
     isGemsPanelCompleted = false;
     play("OtherDialogs_GemsPanelFadeOut");
-    if (!isSkinsPanelActive) adcalls::ShowBanner(engine());
+    if (!isSkinsPanelActive) if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
 }
 
 void OtherDialogsManager::YouGotGemsFadeIn(int gemsCount) {
@@ -112,10 +112,9 @@ void OtherDialogsManager::YouGotGemsFadeOut() {
 
 void OtherDialogsManager::ViewAdPressed() {
     click();
-    if (!adcalls::available(engine())) return;
+    if (!AdManagernew::Instance) return;
     GameManager* gm = gameManager;
-    adcalls::ShowRewardVideo(
-        engine(),
+    AdManagernew::Instance->ShowRewardVideo(
         [gm] {
             if (gm) gm->AddGem(5);
         },

@@ -36,6 +36,9 @@ struct EngineConfig {
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
     std::unique_ptr<AudioOutput> audio;       // silent when absent
     Services services;                        // local stand-ins when absent
+    // Headless: each frame first waits for the services' outstanding work (bounded by their
+    // own time limits), so asynchronous results arrive on a frame fixed by the input alone.
+    bool settleServices = false;
 };
 
 // Runs the frame loop over one scene at a time. Every game behaviour reaches the engine's
@@ -124,6 +127,7 @@ private:
     std::vector<Camera*> m_cameras;
     bool m_appPaused = false;
     bool m_quitRequested = false;
+    bool m_settleServices = false;
 };
 
 }  // namespace leap

@@ -7,6 +7,7 @@
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/UiBuild.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
@@ -324,6 +325,7 @@ leap::Prefab scoreEarnedCanvasTemplate() {
 
 void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildGameManagers(scene);
+    addAdManager(scene);
 
     GameObject& controller = scene.createObject("LevelManager");
     auto& click = controller.addComponent<leap::AudioPlayer>();
