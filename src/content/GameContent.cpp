@@ -8,6 +8,9 @@
 #include "content/prefabs/MonsterPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/WinningFlagPrefab.h"
+#include "content/screens/LevelSelectionScreen.h"
+#include "content/screens/MainMenuScreen.h"
+#include "menus/LevelComingSoon.h"
 
 GameContent::GameContent(std::filesystem::path assets)
     : assetDir(std::move(assets)), catalog(makeGameCatalog()) {}
@@ -31,19 +34,25 @@ PrefabCatalog makeGameCatalog() {
 }
 
 std::string GameContent::startScene() const {
-    return "1";
+    return "0A";
 }
 
 std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
     std::vector<leap::SceneDefinition> scenes;
-    // The menus are empty scenes until they are built.
-    scenes.push_back({"0A", [](leap::Scene&) {}});
-    scenes.push_back({"0B", [](leap::Scene&) {}});
+    scenes.push_back({"0A", buildMainMenuScene});
+    scenes.push_back({"0B", buildLevelSelectionScene});
     for (int n = 1; n <= 60; ++n) {
         scenes.push_back({std::to_string(n), [this, n, &log](leap::Scene& scene) {
-                              LevelLoadResult loaded = loadLevelFile(levelFile(n), catalog);
+                              const std::filesystem::path file = levelFile(n);
+                              const bool exists = std::filesystem::exists(file);
+                              LevelLoadResult loaded = loadLevelFile(file, catalog);
                               if (!loaded.level) {
-                                  for (const auto& p : loaded.problems) log.error(formatProblem(p));
+                                  if (exists)
+                                      for (const auto& p : loaded.problems) log.error(formatProblem(p));
+                                  const std::string number = std::to_string(n);
+                                  scene.createObject("LevelComingSoon").addComponent<LevelComingSoon>().message =
+                                      exists ? "LEVEL " + number + " CANNOT BE LOADED"
+                                             : "LEVEL " + number + " IS COMING SOON";
                                   return;
                               }
                               buildLevelScene(scene, *loaded.level, catalog);

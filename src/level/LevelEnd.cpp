@@ -8,6 +8,7 @@
 #include "core/MovableWorldObject.h"
 #include "level/LevelManager.h"
 #include "level/WinningFlag.h"
+#include "menus/OtherDialogsManager.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "player/PlayerController.h"
@@ -137,7 +138,7 @@ void LevelManager::ViewAdPressed() {
 void LevelManager::SkinButtonPressed() {
     if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
     if (soundEnabled()) playClick();
-    // Then the dialogs controller's SkinsPanelFadeIn, once the scene has one.
+    if (otherDialogsManager) otherDialogsManager->SkinsPanelFadeIn();
 }
 
 void LevelManager::OpenLink(const std::string& url) {

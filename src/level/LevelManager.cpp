@@ -13,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
+#include "menus/OtherDialogsManager.h"
 #include "platform/Engine.h"
 
 namespace {
@@ -157,7 +158,10 @@ void LevelManager::Update() {
             engine().loadScene(engine().sceneIndex() + 1);
     }
 
-    const bool escape = engine().input().getKeyDown(leap::Key::Escape);
+    const leap::Input& input = engine().input();
+    const bool escape = input.getKeyDown(leap::Key::Escape);
+    // Over a panel the pad's B goes back too; in play it shoots.
+    const bool back = escape || input.getKeyDown(leap::Key::Back);
     switch (gameState) {
         case GameStates::GettingReady: {
             const float dt = engine().time().deltaTime;
@@ -181,12 +185,12 @@ void LevelManager::Update() {
             if (escape) PauseGame();
             break;
         case GameStates::PausedScreen:
-            if (pauseCompleted && escape) backKeyCascade(true);
+            if (pauseCompleted && back) backKeyCascade(true);
             break;
         case GameStates::Dying:
         case GameStates::Winning:
         case GameStates::WonScreen:
-            if (escape) backKeyCascade(false);
+            if (back) backKeyCascade(false);
             break;
         case GameStates::DeadScreen:
         case GameStates::BossWinning:
@@ -411,8 +415,8 @@ const std::string& LevelManager::threeDigits(int value) {
 
 void LevelManager::backKeyCascade(bool unpauseWhenNoDialog) {
     // The dialogs of the skins, add-ons and gems go first, one at a time, each only once it
-    // has finished appearing; they arrive with their own controller.
-    if (otherDialogsManager) return;
+    // has finished appearing.
+    if (otherDialogsManager && otherDialogsManager->closeTopDialog()) return;
     if (unpauseWhenNoDialog) UnPauseGame();
 }
 
@@ -511,5 +515,7 @@ void LevelManager::UnfreezeAppearedMonsterOnStart() {
 
 void LevelManager::openAddOnDialog() {
     if (otherDialogManagerObject) otherDialogManagerObject->setActive(true);
-    // Then the dialogs controller's UpdateAddOnDisplay and AddOnPanelFadeIn.
+    if (!otherDialogsManager) return;
+    otherDialogsManager->UpdateAddOnDisplay();
+    otherDialogsManager->AddOnPanelFadeIn();
 }

@@ -1,9 +1,12 @@
 #include "menus/LevelSelectionManager.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/SceneLookup.h"
+#include "menus/Level_Button.h"
 #include "menus/OtherDialogsManager.h"
 #include "menus/StorePage.h"
 #include "platform/Engine.h"
@@ -27,7 +30,11 @@ const char* LevelSelectionManager::openingPage(int levelsUnlocked) {
 }
 
 void LevelSelectionManager::Start() {
-    if (anim) anim->play(openingPage(gameManager ? gameManager->levelsUnlocked : 1));
+    const int unlocked = gameManager ? gameManager->levelsUnlocked : 1;
+    if (anim) anim->play(openingPage(unlocked));
+    // A keyboard or gamepad starts on the newest level open.
+    for (Level_Button* b : scene().findObjectsOfType<Level_Button>())
+        if (b->level_no == std::clamp(unlocked, 1, 60) && b->myButton) engine().ui().setFocus(b->myButton);
     if (gameMusicManager && gameMusicManager->state != 1) {
         gameMusicManager->Stop();
         gameMusicManager->Play(0);

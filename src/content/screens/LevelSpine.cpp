@@ -6,6 +6,9 @@
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/screens/LevelEndPanels.h"
+#include "content/screens/OtherDialogsScreen.h"
+#include "content/screens/RatePopup.h"
+#include "menus/OtherDialogsManager.h"
 #include "content/screens/UiBuild.h"
 #include "content/prefabs/ServicePrefabs.h"
 #include "core/GameManager.h"
@@ -167,6 +170,9 @@ void buildHud(Scene& scene, LevelManager& lm) {
     LevelManager* level = &lm;
     GameObject& pause = widget(scene, "PauseButton", &hud, topRight, topRight, {-24, -16}, {88, 88});
     addControl(pause, "ui_button_pause").onClick.push_back([level] { level->PauseGame(); });
+    // The boosts from play: the game pauses under the add-on panel.
+    GameObject& boosts = widget(scene, "AddOnPlayButton", &hud, topRight, topRight, {-28, -116}, {80, 64});
+    addControl(boosts, "ui_gem_icon").onClick.push_back([level] { level->AddOnWithPause(); });
 
     const Vec2 thumb{150, 150};
     GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {40, 40}, thumb);
@@ -343,4 +349,8 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
     buildLevelEndPanels(scene, lm);
+    lm._popupRate = &buildRatePopup(scene);
+    GameObject& dialogs = buildOtherDialogs(scene, false);
+    lm.otherDialogManagerObject = &dialogs;
+    lm.otherDialogsManager = dialogs.getComponent<OtherDialogsManager>();
 }

@@ -63,10 +63,10 @@ leap::Button& closeButton(Scene& scene, std::string name, GameObject& box, Vec2 
     return textButton(scene, std::move(name), box, at, {72, 64}, "X", std::move(f), 36);
 }
 
-// The gem symbol and a price under an option.
-void priceRow(Scene& scene, GameObject& card, float y, leap::Image*& gem, leap::Text*& price) {
-    gem = &picture(scene, "GemImage", card, {-34, y}, {36, 30}, "ui_gem_icon");
-    price = &label(scene, "PriceText", card, {18, y}, {80, 34}, "0", 30, leap::Color{1, 1, 1, 1},
+// The gem symbol and a price on an option.
+void priceRow(Scene& scene, GameObject& card, Vec2 at, leap::Image*& gem, leap::Text*& price) {
+    gem = &picture(scene, "GemImage", card, {at.x - 34, at.y}, {36, 30}, "ui_gem_icon");
+    price = &label(scene, "PriceText", card, {at.x + 18, at.y}, {80, 34}, "0", 30, leap::Color{1, 1, 1, 1},
                    leap::Text::Align::Left);
 }
 
@@ -88,10 +88,10 @@ void buildSkinsPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm, s
         auto& click = card.addComponent<leap::AudioPlayer>();
         click.clip = "buttonClicked";
         click.setVolume(0.32f);
-        GameObject& rays = picture(scene, "Radiation", card, {0, 20}, {150, 150}, "ui_glow").gameObject();
-        // The character wearing the skin, in its resting pose.
-        picture(scene, "Skin", card, {0, 22}, {64, 128}, playerSheet(i, false) + ":rest");
-        label(scene, "Name", card, {0, -78}, {280, 30}, names[static_cast<std::size_t>(i)], 26);
+        GameObject& rays = picture(scene, "Radiation", card, {0, -14}, {140, 140}, "ui_glow").gameObject();
+        // The character wearing the skin, in its resting pose, feet on the name.
+        picture(scene, "Skin", card, {0, 34}, {96, 192}, playerSheet(i, false) + ":rest");
+        label(scene, "Name", card, {0, -84}, {280, 30}, names[static_cast<std::size_t>(i)], 26);
         auto& option = card.addComponent<SkinOption>();
         option.skinNo = i;
         option.skinPrice = kSkinPrices[i];
@@ -100,7 +100,7 @@ void buildSkinsPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm, s
         option.radiation = &rays;
         option.buttonImage = &image;
         option.lockedImage = &picture(scene, "LockedImage", card, {100, 62}, {48, 48}, "ui_lock");
-        priceRow(scene, card, 30, option.gemImage, option.priceText);
+        priceRow(scene, card, {-90, 70}, option.gemImage, option.priceText);
         SkinOption* self = &option;
         button.onClick.push_back([self] { self->ButtonPressed(); });
     }
@@ -154,7 +154,7 @@ void buildAddOnPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm, b
         option.enabledSprite = "ui_card:enabled";
         option.buttonImage = &image;
         option.inMenu = inMenu;
-        priceRow(scene, card, -90, option.gemImage, option.priceText);
+        priceRow(scene, card, {0, -90}, option.gemImage, option.priceText);
         AddOnOption* self = &option;
         button.onClick.push_back([self] { self->ButtonPressed(); });
     }
