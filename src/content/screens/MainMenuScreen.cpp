@@ -42,7 +42,9 @@ std::shared_ptr<AnimatorController> menuAnimations(GameObject* dialog) {
     opening.tracks.push_back([dialog](GameObject&, float) { dialog->setActive(false); });
     opening.events.push_back({kOpening, "PlayMenuTheme"});
     c->addState("MainMenu_Opening", std::move(opening));
-    c->addState("MainMenu_Shown", timedClip(1.0f, true));
+    AnimationClip shown = timedClip(1.0f, true);
+    shown.tracks.push_back([dialog](GameObject&, float) { dialog->setActive(false); });
+    c->addState("MainMenu_Shown", std::move(shown));
     AnimationClip fadeOut = timedClip(kFadeOut);
     fadeOut.tracks.push_back(fadeOf(menuBase, nullptr, 1.0f, 0.0f, kFadeOut));
     fadeOut.events.push_back({kFadeOut, "LoadLevelSelectionScene"});
@@ -55,9 +57,6 @@ std::shared_ptr<AnimatorController> menuAnimations(GameObject* dialog) {
     c->addState("MainMenu_ExitDialogShown", timedClip(1.0f, true));
     AnimationClip dialogOut = timedClip(kDialogFade);
     dialogOut.tracks.push_back(fadeOf(dialogBase, dialog, 1.0f, 0.0f, kDialogFade));
-    dialogOut.tracks.push_back([dialog](GameObject&, float t) {
-        if (t >= kDialogFade) dialog->setActive(false);
-    });
     dialogOut.events.push_back({kDialogFade, "FinishedFadeOutExitDialog"});
     c->addState("MainMenu_ExitDialogFadeOut", std::move(dialogOut));
     c->addTransition("MainMenu_Opening", "MainMenu_Shown", {}, true);
