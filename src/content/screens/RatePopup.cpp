@@ -31,7 +31,7 @@ GameObject& build(leap::Scene& scene, bool upright) {
         const float f = static_cast<float>(i);
         const leap::Vec2 at = upright ? leap::Vec2{0, top - 150 - 92 * f} : leap::Vec2{-280 + 140 * f, -50};
         GameObject& star = uibuild::centred(scene, "RateStar" + std::to_string(i), &box, at, {112, 112});
-        star.addComponent<leap::Image>().sprite = i == 4 ? "ui_star:on" : "ui_star:off";
+        star.addComponent<leap::Image>().sprite = "ui_star:on";
         star.addComponent<leap::Button>().onClick.push_back([rate, i] { rate->ClickStar(i); });
     }
 
