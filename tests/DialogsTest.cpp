@@ -6,11 +6,14 @@
 #include "level/LevelManager.h"
 #include "menus/GemsUnlockedPanel.h"
 #include "menus/SkinOption.h"
+#include "platform/HouseAds.h"
 #include "player/PlayerController.h"
 
 namespace {
 
-LevelManager& lm(MenuWorld& w) { return *w.find<LevelManager>(); }
+LevelManager& lm(MenuWorld& w) {
+    return *w.find<LevelManager>();
+}
 
 bool reachInGame(MenuWorld& w) {
     return w.stepUntil([&] { return w.find<LevelManager>() && lm(w).gameState == GameStates::InGame; }, 800);
@@ -193,9 +196,15 @@ TEST(GemsUnlocked, ThePictureGrowsWithTheAmount) {
     MenuWorld w({}, "0B");
     w.step();
     auto* panel = w.object("GemsUnlockedPanel")->getComponent<GemsUnlockedPanel>();
-    for (auto [gems, sprite] : {std::pair{0, "ui_gem_pile:1"}, {100, "ui_gem_pile:1"}, {101, "ui_gem_pile:2"},
-                                {300, "ui_gem_pile:2"}, {301, "ui_gem_pile:3"}, {601, "ui_gem_pile:4"},
-                                {1501, "ui_gem_pile:5"}, {3000, "ui_gem_pile:5"}, {3001, "ui_gem_pile:6"}}) {
+    for (auto [gems, sprite] : {std::pair{0, "ui_gem_pile:1"},
+                                {100, "ui_gem_pile:1"},
+                                {101, "ui_gem_pile:2"},
+                                {300, "ui_gem_pile:2"},
+                                {301, "ui_gem_pile:3"},
+                                {601, "ui_gem_pile:4"},
+                                {1501, "ui_gem_pile:5"},
+                                {3000, "ui_gem_pile:5"},
+                                {3001, "ui_gem_pile:6"}}) {
         panel->Display(gems);
         EXPECT_EQ(panel->gemsImage->sprite, sprite) << gems;
         EXPECT_EQ(panel->gemsText->text, std::to_string(gems));
@@ -212,4 +221,23 @@ TEST(PausedPanel, TheSoundButtonAlwaysShowsItsSetting) {
     EXPECT_NEAR(icon->color.a, 1.0f, 1e-4f);  // the panel's own fade leaves it fully drawn
     ASSERT_TRUE(w.tap("SoundButton"));
     EXPECT_EQ(icon->sprite, "ui_sound_button:on");
+}
+
+TEST(Gems, AWatchedVideoPaysFiveGemsFromTheLevelSelectionAndTheGemsPanel) {
+    for (const char* button : {"VideoButton", "GemsVideoButton"}) {
+        SCOPED_TRACE(button);
+        leap::HouseAdLook look;
+        look.cards = {{"TITLE", "LINE", "ui_gem_icon"}};
+        MenuWorld w({{"gemsOwned", 7}}, "0B",
+                    std::make_unique<leap::HouseAdNetwork>(look, leap::AdFill::Fill));
+        w.step(2);
+        if (std::string(button) == "GemsVideoButton") {
+            w.dialogs().GemsPanelFadeIn();
+            w.step(20);
+        }
+        ASSERT_TRUE(w.tap(button));
+        ASSERT_TRUE(w.stepUntil([&] { return w.gm().gemsOwned == 12; }, 600));
+        w.step(300);
+        EXPECT_EQ(w.gm().gemsOwned, 12);  // once
+    }
 }

@@ -10,13 +10,17 @@
 
 namespace {
 
-MainMenuManager& menu(MenuWorld& w) { return *w.find<MainMenuManager>(); }
+MainMenuManager& menu(MenuWorld& w) {
+    return *w.find<MainMenuManager>();
+}
 
 bool menuShown(MenuWorld& w) {
     return w.stepUntil([&] { return menu(w).state == 1; });
 }
 
-leap::Animator& pages(MenuWorld& w) { return *w.find<LevelSelectionManager>()->anim; }
+leap::Animator& pages(MenuWorld& w) {
+    return *w.find<LevelSelectionManager>()->anim;
+}
 
 }  // namespace
 
@@ -90,8 +94,8 @@ TEST(MainMenu, TheRateButtonOpensTheStorePageAndTheWebsiteItsAddress) {
     ASSERT_TRUE(menuShown(w));
     ASSERT_TRUE(w.tap("RateButton"));
     ASSERT_TRUE(w.tap("WebsiteButton"));
-    EXPECT_EQ(w.platform->urls, (std::vector<std::string>{"market://details?id=com.example.leap",
-                                                          "https://leapling.game"}));
+    EXPECT_EQ(w.platform->urls,
+              (std::vector<std::string>{"market://details?id=com.example.leap", "https://leapling.game"}));
 }
 
 TEST(MainMenu, KeyboardAloneReachesLevelOne) {
@@ -111,9 +115,10 @@ TEST(LevelSelection, OpensOnTheWorldOfTheHighestUnlockedLevel) {
         int unlocked;
         const char* page;
     };
-    for (const Case& c : {Case{1, LevelSelectionManager::kViewGreen}, Case{20, LevelSelectionManager::kViewGreen},
-                          Case{21, LevelSelectionManager::kViewIce}, Case{40, LevelSelectionManager::kViewIce},
-                          Case{41, LevelSelectionManager::kViewDesert}, Case{61, LevelSelectionManager::kViewDesert}}) {
+    for (const Case& c :
+         {Case{1, LevelSelectionManager::kViewGreen}, Case{20, LevelSelectionManager::kViewGreen},
+          Case{21, LevelSelectionManager::kViewIce}, Case{40, LevelSelectionManager::kViewIce},
+          Case{41, LevelSelectionManager::kViewDesert}, Case{61, LevelSelectionManager::kViewDesert}}) {
         SCOPED_TRACE(c.unlocked);
         MenuWorld w({{"levelsUnlocked", c.unlocked}}, "0B");
         w.step();
@@ -122,7 +127,10 @@ TEST(LevelSelection, OpensOnTheWorldOfTheHighestUnlockedLevel) {
 }
 
 TEST(LevelSelection, LocksAndStarsComeFromTheSavedGame) {
-    MenuWorld w({{"levelsUnlocked", 24}, {"starsLevel_1", 3}, {"starsLevel_2", 2}, {"starsLevel_3", 1},
+    MenuWorld w({{"levelsUnlocked", 24},
+                 {"starsLevel_1", 3},
+                 {"starsLevel_2", 2},
+                 {"starsLevel_3", 1},
                  {"starsLevel_22", 2}},
                 "0B");
     w.step();
@@ -146,9 +154,12 @@ TEST(LevelSelection, LocksAndStarsComeFromTheSavedGame) {
 TEST(LevelSelection, LockedPicturesFrostedInTheIceWorldOnly) {
     MenuWorld w({}, "0B");
     w.step();
-    for (auto [level, sprite] : {std::pair{2, "ui_level_button:locked"}, {20, "ui_level_button:locked"},
-                                 {21, "ui_level_button:locked_snow"}, {40, "ui_level_button:locked_snow"},
-                                 {41, "ui_level_button:locked"}, {60, "ui_level_button:locked"}}) {
+    for (auto [level, sprite] : {std::pair{2, "ui_level_button:locked"},
+                                 {20, "ui_level_button:locked"},
+                                 {21, "ui_level_button:locked_snow"},
+                                 {40, "ui_level_button:locked_snow"},
+                                 {41, "ui_level_button:locked"},
+                                 {60, "ui_level_button:locked"}}) {
         SCOPED_TRACE(level);
         EXPECT_EQ(w.image("LevelButton" + std::to_string(level))->sprite, sprite);
     }

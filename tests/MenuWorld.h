@@ -31,7 +31,8 @@ struct RecordingBridge : leap::PlatformBridge {
 // audio output, a recording platform bridge and a saved game prepared in memory.
 class MenuWorld {
 public:
-    explicit MenuWorld(const std::map<std::string, int>& saved = {}, const std::string& first = "0A")
+    explicit MenuWorld(const std::map<std::string, int>& saved = {}, const std::string& first = "0A",
+                       std::unique_ptr<leap::AdNetwork> ads = nullptr)
         : content(LEAP_ASSET_DIR) {
         auto out = std::make_unique<leap::NullAudioOutput>();
         audio = out.get();
@@ -40,6 +41,7 @@ public:
         leap::EngineConfig config;
         config.audio = std::move(out);
         config.services.platform = std::move(bridge);
+        config.services.ads = std::move(ads);
         engine = std::make_unique<leap::Engine>(std::move(config));
         engine->log().setSink(log.sink());
         for (const auto& [key, value] : saved) engine->prefs().setInt(key, value);

@@ -46,14 +46,15 @@ TEST(SdlInputMap, DesktopButtonsMapToGameActions) {
 TEST(SdlInputMap, MenuActionsComeWithThePlayActions) {
     using Nav = std::optional<Key>;
     const std::pair<DeviceButton, Nav> cases[] = {
-        {DeviceButton::ArrowUp, Key::NavUp},    {DeviceButton::PadUp, Key::NavUp},
+        {DeviceButton::ArrowUp, Key::NavUp},     {DeviceButton::PadUp, Key::NavUp},
         {DeviceButton::StickDown, Key::NavDown}, {DeviceButton::KeyA, Key::NavLeft},
         {DeviceButton::PadRight, Key::NavRight}, {DeviceButton::Enter, Key::Accept},
-        {DeviceButton::PadA, Key::Accept},      {DeviceButton::Escape, Key::Back},
-        {DeviceButton::PadB, Key::Back},        {DeviceButton::Space, std::nullopt},
-        {DeviceButton::PadStart, std::nullopt}, {DeviceButton::KeyX, std::nullopt},
+        {DeviceButton::PadA, Key::Accept},       {DeviceButton::Escape, Key::Back},
+        {DeviceButton::PadB, Key::Back},         {DeviceButton::Space, std::nullopt},
+        {DeviceButton::PadStart, std::nullopt},  {DeviceButton::KeyX, std::nullopt},
     };
-    for (auto [button, nav] : cases) EXPECT_EQ(InputMap::navigationFor(button), nav) << static_cast<int>(button);
+    for (auto [button, nav] : cases)
+        EXPECT_EQ(InputMap::navigationFor(button), nav) << static_cast<int>(button);
 
     // The pad's A jumps and presses the focused button; it never walks the focus up.
     Frames f;

@@ -14,9 +14,12 @@ namespace {
 const std::map<std::string, std::vector<leap::Key>, std::less<>>& keyNames() {
     using leap::Key;
     static const std::map<std::string, std::vector<Key>, std::less<>> names{
-        {"left", {Key::Left, Key::NavLeft}}, {"right", {Key::Right, Key::NavRight}},
-        {"up", {Key::Up, Key::NavUp}},       {"down", {Key::Down, Key::NavDown}},
-        {"space", {Key::Space}},             {"escape", {Key::Escape, Key::Back}},
+        {"left", {Key::Left, Key::NavLeft}},
+        {"right", {Key::Right, Key::NavRight}},
+        {"up", {Key::Up, Key::NavUp}},
+        {"down", {Key::Down, Key::NavDown}},
+        {"space", {Key::Space}},
+        {"escape", {Key::Escape, Key::Back}},
         {"enter", {Key::Enter, Key::Accept}}};
     return names;
 }
@@ -95,7 +98,8 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
         switch (e.action) {
         case A::Down:
         case A::Up:
-            for (leap::Key key : keyNames().find(e.target)->second) engine.input().setKey(key, e.action == A::Down);
+            for (leap::Key key : keyNames().find(e.target)->second)
+                engine.input().setKey(key, e.action == A::Down);
             break;
         case A::Press:
         case A::Release:

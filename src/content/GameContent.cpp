@@ -37,26 +37,28 @@ std::string GameContent::startScene() const {
     return "0A";
 }
 
+void GameContent::buildLevel(leap::Scene& scene, int number, leap::Log& log) const {
+    const std::filesystem::path file = levelFile(number);
+    const bool exists = std::filesystem::exists(file);
+    LevelLoadResult loaded = loadLevelFile(file, catalog);
+    if (loaded.level) {
+        buildLevelScene(scene, *loaded.level, catalog);
+        return;
+    }
+    if (exists)
+        for (const auto& p : loaded.problems) log.error(formatProblem(p));
+    const std::string name = "LEVEL " + std::to_string(number);
+    scene.createObject("LevelComingSoon").addComponent<LevelComingSoon>().message =
+        name + (exists ? " CANNOT BE LOADED" : " IS COMING SOON");
+}
+
 std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
     std::vector<leap::SceneDefinition> scenes;
     scenes.push_back({"0A", buildMainMenuScene});
     scenes.push_back({"0B", buildLevelSelectionScene});
     for (int n = 1; n <= 60; ++n) {
-        scenes.push_back({std::to_string(n), [this, n, &log](leap::Scene& scene) {
-                              const std::filesystem::path file = levelFile(n);
-                              const bool exists = std::filesystem::exists(file);
-                              LevelLoadResult loaded = loadLevelFile(file, catalog);
-                              if (!loaded.level) {
-                                  if (exists)
-                                      for (const auto& p : loaded.problems) log.error(formatProblem(p));
-                                  const std::string number = std::to_string(n);
-                                  scene.createObject("LevelComingSoon").addComponent<LevelComingSoon>().message =
-                                      exists ? "LEVEL " + number + " CANNOT BE LOADED"
-                                             : "LEVEL " + number + " IS COMING SOON";
-                                  return;
-                              }
-                              buildLevelScene(scene, *loaded.level, catalog);
-                          }});
+        scenes.push_back(
+            {std::to_string(n), [this, n, &log](leap::Scene& scene) { buildLevel(scene, n, log); }});
     }
     return scenes;
 }

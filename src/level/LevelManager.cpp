@@ -1,5 +1,4 @@
 #include "level/LevelManager.h"
-#include "services/AdManagernew.h"
 
 #include <charconv>
 #include <cstdio>
@@ -10,11 +9,12 @@
 #include "core/MovableWorldObject.h"
 #include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
-#include "player/PlayerController.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
 #include "menus/OtherDialogsManager.h"
 #include "platform/Engine.h"
+#include "player/PlayerController.h"
+#include "services/AdManagernew.h"
 
 namespace {
 

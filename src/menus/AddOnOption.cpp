@@ -60,10 +60,17 @@ void AddOnOption::UpdateDisplay() {
 void AddOnOption::request() {
     if (!levelManager) return;
     switch (buttonNo) {
-        case kBecomeSuper: levelManager->toSuperPending = true; break;
-        case kInvincibility: levelManager->invinciblePending = true; break;
-        case kFreezeTimer: levelManager->isTimeFrozen = true; break;
-        default: break;
+        case kBecomeSuper:
+            levelManager->toSuperPending = true;
+            break;
+        case kInvincibility:
+            levelManager->invinciblePending = true;
+            break;
+        case kFreezeTimer:
+            levelManager->isTimeFrozen = true;
+            break;
+        default:
+            break;
     }
 }
 

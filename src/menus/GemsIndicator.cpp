@@ -6,7 +6,9 @@ void GemsIndicator::Awake() {
     expose("FadeOutComplete", [this] { FadeOutComplete(); });
 }
 
-void GemsIndicator::Start() { findText(); }
+void GemsIndicator::Start() {
+    findText();
+}
 
 void GemsIndicator::findText() {
     if (!gemsText) gemsText = gameObject().getComponentInChildren<leap::Text>();
@@ -25,4 +27,6 @@ void GemsIndicator::UpdateGemsText(int gemsNo) {
     if (anim) anim->play("gameUI_text_shrink");
 }
 
-void GemsIndicator::FadeOutComplete() { gameObject().setActive(false); }
+void GemsIndicator::FadeOutComplete() {
+    gameObject().setActive(false);
+}

@@ -24,4 +24,6 @@ void GemsUnlockedPanel::Display(int gemsCount) {
 // The close button closes through the dialogs controller; the panel itself does nothing.
 void GemsUnlockedPanel::CloseButtonPressed() {}
 
-void GemsUnlockedPanel::DeactivateObject() { gameObject().setActive(false); }
+void GemsUnlockedPanel::DeactivateObject() {
+    gameObject().setActive(false);
+}

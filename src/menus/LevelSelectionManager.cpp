@@ -8,6 +8,7 @@
 #include "core/SceneLookup.h"
 #include "menus/Level_Button.h"
 #include "menus/OtherDialogsManager.h"
+#include "menus/RewardedGems.h"
 #include "menus/StorePage.h"
 #include "platform/Engine.h"
 #include "services/AdManagernew.h"
@@ -66,10 +67,18 @@ void LevelSelectionManager::turnPage(const char* state) {
     if (anim) anim->play(state);
 }
 
-void LevelSelectionManager::GreenToIce() { turnPage("LevelSelection_GreenToIce"); }
-void LevelSelectionManager::IceToGreen() { turnPage("LevelSelection_IceToGreen"); }
-void LevelSelectionManager::IceToDesert() { turnPage("LevelSelection_IceToDesert"); }
-void LevelSelectionManager::DesertToIce() { turnPage("LevelSelection_DesertToIce"); }
+void LevelSelectionManager::GreenToIce() {
+    turnPage("LevelSelection_GreenToIce");
+}
+void LevelSelectionManager::IceToGreen() {
+    turnPage("LevelSelection_IceToGreen");
+}
+void LevelSelectionManager::IceToDesert() {
+    turnPage("LevelSelection_IceToDesert");
+}
+void LevelSelectionManager::DesertToIce() {
+    turnPage("LevelSelection_DesertToIce");
+}
 
 void LevelSelectionManager::NextPage() {
     if (!anim) return;
@@ -93,7 +102,9 @@ void LevelSelectionManager::ToMainMenUPressed() {
     if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
 }
 
-void LevelSelectionManager::LoadMainMenu() { engine().loadScene("0A"); }
+void LevelSelectionManager::LoadMainMenu() {
+    engine().loadScene("0A");
+}
 
 void LevelSelectionManager::LoadLevelPressed() {
     if (gameMusicManager) gameMusicManager->state = 2;
@@ -106,13 +117,7 @@ void LevelSelectionManager::LoadLevel() {
 
 void LevelSelectionManager::ViewAdPressed() {
     clickIfSound();
-    if (!AdManagernew::Instance) return;
-    GameManager* gm = gameManager;
-    AdManagernew::Instance->ShowRewardVideo(
-        [gm] {
-            if (gm) gm->AddGem(5);
-        },
-        "");
+    showVideoForGems(gameManager);
 }
 
 void LevelSelectionManager::SkinButtonPressed() {
@@ -132,4 +137,6 @@ void LevelSelectionManager::AskRateNo() {
     askRateDisplaying = false;
 }
 
-std::string LevelSelectionManager::GetPackageName() const { return storepage::packageName(engine()); }
+std::string LevelSelectionManager::GetPackageName() const {
+    return storepage::packageName(engine());
+}

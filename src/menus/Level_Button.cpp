@@ -32,7 +32,8 @@ void Level_Button::Awake() {
 
 void Level_Button::ButtonPressed() {
     if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
-    if (gameSoundManager && (!gameManager || gameManager->IsSoundEnabled)) gameSoundManager->Play("buttonClicked");
+    if (gameSoundManager && (!gameManager || gameManager->IsSoundEnabled))
+        gameSoundManager->Play("buttonClicked");
     if (!levelSelectionManager) return;
     levelSelectionManager->levelToLoad = std::to_string(level_no);
     levelSelectionManager->LoadLevelPressed();

@@ -4,6 +4,7 @@
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/SceneLookup.h"
+#include "core/SoundSetting.h"
 #include "menus/StorePage.h"
 #include "platform/Engine.h"
 #include "services/AdManagernew.h"
@@ -43,17 +44,8 @@ void MainMenuManager::Update() {
 }
 
 void MainMenuManager::SetSound() {
-    const bool on = soundEnabled();
-    if (soundButton)
-        if (auto* image = soundButton->gameObject().getComponent<leap::Image>())
-            image->sprite = on ? soundOnSprite : soundOffSprite;
-    if (on) {
-        if (gameSoundManager) gameSoundManager->Unmute();
-        if (gameMusicManager) gameMusicManager->Unmute();
-    } else {
-        if (gameSoundManager) gameSoundManager->Mute();
-        if (gameMusicManager) gameMusicManager->Mute();
-    }
+    applySoundSetting(soundEnabled(), soundButton, soundOnSprite, soundOffSprite, gameSoundManager,
+                      gameMusicManager);
 }
 
 void MainMenuManager::TurnSound() {
@@ -73,16 +65,22 @@ leap::Routine MainMenuManager::banner() {
     if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
 }
 
-void MainMenuManager::LoadLevelSelectionScene() { engine().loadScene("0B"); }
+void MainMenuManager::LoadLevelSelectionScene() {
+    engine().loadScene("0B");
+}
 
 void MainMenuManager::OpenLink(const std::string& url) {
     if (soundEnabled()) click();
     if (auto& platform = engine().services().platform) platform->openUrl(url);
 }
 
-void MainMenuManager::OpenRate() { storepage::open(engine(), GetPackageName()); }
+void MainMenuManager::OpenRate() {
+    storepage::open(engine(), GetPackageName());
+}
 
-std::string MainMenuManager::GetPackageName() const { return storepage::packageName(engine()); }
+std::string MainMenuManager::GetPackageName() const {
+    return storepage::packageName(engine());
+}
 
 void MainMenuManager::PlayMenuTheme() {
     if (gameMusicManager && gameMusicManager->state != 1) {
@@ -98,7 +96,9 @@ void MainMenuManager::ToFadeInExitDialog() {
     state = 2;
 }
 
-void MainMenuManager::FinishedFadeInExitDialog() { state = 3; }
+void MainMenuManager::FinishedFadeInExitDialog() {
+    state = 3;
+}
 
 void MainMenuManager::ToFadeOutExitDialog() {
     if (soundEnabled()) click();
@@ -106,7 +106,9 @@ void MainMenuManager::ToFadeOutExitDialog() {
     state = 4;
 }
 
-void MainMenuManager::FinishedFadeOutExitDialog() { state = 1; }
+void MainMenuManager::FinishedFadeOutExitDialog() {
+    state = 1;
+}
 
 void MainMenuManager::YesPressed() {
     click();

@@ -6,6 +6,7 @@
 #include "menus/AddOnOption.h"
 #include "menus/GemsIndicator.h"
 #include "menus/GemsUnlockedPanel.h"
+#include "menus/RewardedGems.h"
 #include "platform/Engine.h"
 #include "services/AdManagernew.h"
 
@@ -92,7 +93,8 @@ void OtherDialogsManager::GemsPanelFadeOut() {
     click();
     isGemsPanelCompleted = false;
     play("OtherDialogs_GemsPanelFadeOut");
-    if (!isSkinsPanelActive) if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
+    if (!isSkinsPanelActive)
+        if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
 }
 
 void OtherDialogsManager::YouGotGemsFadeIn(int gemsCount) {
@@ -112,13 +114,7 @@ void OtherDialogsManager::YouGotGemsFadeOut() {
 
 void OtherDialogsManager::ViewAdPressed() {
     click();
-    if (!AdManagernew::Instance) return;
-    GameManager* gm = gameManager;
-    AdManagernew::Instance->ShowRewardVideo(
-        [gm] {
-            if (gm) gm->AddGem(5);
-        },
-        "");
+    showVideoForGems(gameManager);
 }
 
 void OtherDialogsManager::UpdateAddOnDisplay() {
@@ -134,9 +130,15 @@ void OtherDialogsManager::CallLoadGemsText() {
     if (gemsIndicator && gameManager) gemsIndicator->LoadGemsText(gameManager->gemsOwned);
 }
 
-void OtherDialogsManager::SkinsPanelFadeInCompleted() { isSkinsPanelCompleted = true; }
-void OtherDialogsManager::AddOnPanelFadeinCompleted() { isAddOnPanelCompleted = true; }
-void OtherDialogsManager::GemsPanelFadeInCompleted() { isGemsPanelCompleted = true; }
+void OtherDialogsManager::SkinsPanelFadeInCompleted() {
+    isSkinsPanelCompleted = true;
+}
+void OtherDialogsManager::AddOnPanelFadeinCompleted() {
+    isAddOnPanelCompleted = true;
+}
+void OtherDialogsManager::GemsPanelFadeInCompleted() {
+    isGemsPanelCompleted = true;
+}
 
 void OtherDialogsManager::SkinsPanelFadeOutCompleted() {
     isSkinsPanelActive = false;
@@ -150,7 +152,9 @@ void OtherDialogsManager::GemsPanelFadeOutCompleted() {
     isGemsPanelActive = false;
     if (gemsPanel) gemsPanel->setActive(false);
 }
-void OtherDialogsManager::YouGotGemsFadeOutCompleted() { isGemsUnlockedActive = false; }
+void OtherDialogsManager::YouGotGemsFadeOutCompleted() {
+    isGemsUnlockedActive = false;
+}
 
 bool OtherDialogsManager::anyDialogActive() const {
     return isGemsUnlockedActive || isGemsPanelActive || isSkinsPanelActive || isAddOnPanelActive;

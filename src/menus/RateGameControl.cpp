@@ -19,8 +19,14 @@ void RateGameControl::ClickStar(int i) {
     OpenLink();
 }
 
-void RateGameControl::OpenLink() { storepage::open(engine(), GetPackageName()); }
+void RateGameControl::OpenLink() {
+    storepage::open(engine(), GetPackageName());
+}
 
-std::string RateGameControl::GetPackageName() const { return storepage::packageName(engine()); }
+std::string RateGameControl::GetPackageName() const {
+    return storepage::packageName(engine());
+}
 
-void RateGameControl::DisableObject() { gameObject().setActive(false); }
+void RateGameControl::DisableObject() {
+    gameObject().setActive(false);
+}

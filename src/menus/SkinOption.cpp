@@ -17,24 +17,42 @@ void SkinOption::Awake() {
 
 bool SkinOption::isAvailable(const GameManager& gm, int skinNo) {
     switch (skinNo) {
-        case 0: return true;
-        case 1: return gm.PyjamasUnlocked;
-        case 2: return gm.PirateUnlocked;
-        case 3: return gm.BearUnlocked;
-        case 4: return gm.GentlemanUnlocked;
-        case 5: return gm.NinjaUnlocked;
-        default: return false;
+        case 0:
+            return true;
+        case 1:
+            return gm.PyjamasUnlocked;
+        case 2:
+            return gm.PirateUnlocked;
+        case 3:
+            return gm.BearUnlocked;
+        case 4:
+            return gm.GentlemanUnlocked;
+        case 5:
+            return gm.NinjaUnlocked;
+        default:
+            return false;
     }
 }
 
 void SkinOption::unlock() {
     switch (skinNo) {
-        case 1: gameManager->unlockPyjamas(); break;
-        case 2: gameManager->unlockPirate(); break;
-        case 3: gameManager->unlockBear(); break;
-        case 4: gameManager->unlockGentleman(); break;
-        case 5: gameManager->unlockNinja(); break;
-        default: break;
+        case 1:
+            gameManager->unlockPyjamas();
+            break;
+        case 2:
+            gameManager->unlockPirate();
+            break;
+        case 3:
+            gameManager->unlockBear();
+            break;
+        case 4:
+            gameManager->unlockGentleman();
+            break;
+        case 5:
+            gameManager->unlockNinja();
+            break;
+        default:
+            break;
     }
 }
 

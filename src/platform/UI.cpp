@@ -138,13 +138,16 @@ std::vector<Button*> UISystem::focusCandidates(Scene& scene) const {
 
 void UISystem::updateFocus(Scene& scene, const Input& input) {
     std::vector<Button*> candidates = focusCandidates(scene);
-    auto isCandidate = [&](Button* b) { return b && std::find(candidates.begin(), candidates.end(), b) != candidates.end(); };
+    auto isCandidate = [&](Button* b) {
+        return b && std::find(candidates.begin(), candidates.end(), b) != candidates.end();
+    };
     if (!isCandidate(m_focus)) {
         m_focus = nullptr;
         if (!candidates.empty()) {
             const Canvas* c = candidates.front()->gameObject().getComponentInParent<Canvas>();
             auto last = m_lastFocus.find(c);
-            setFocus(last != m_lastFocus.end() && isCandidate(last->second) ? last->second : candidates.front());
+            setFocus(last != m_lastFocus.end() && isCandidate(last->second) ? last->second
+                                                                            : candidates.front());
         }
     }
     if (!m_focus) return;

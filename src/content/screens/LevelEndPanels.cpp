@@ -22,11 +22,11 @@ using leap::Vec2;
 using uibuild::BaseAlpha;
 using uibuild::centred;
 using uibuild::fadeOf;
+using uibuild::ifTrue;
 using uibuild::kGold;
 using uibuild::kWhite;
 using uibuild::label;
 using uibuild::picture;
-using uibuild::ifTrue;
 using uibuild::timedClip;
 
 constexpr float kPanelFade = 0.4f;
@@ -41,7 +41,8 @@ GameObject& panelCanvas(Scene& scene, std::string name) {
 
 leap::Button& button(Scene& scene, std::string name, GameObject& parent, Vec2 position, Vec2 size,
                      std::string text, std::function<void()> onClick) {
-    return uibuild::textButton(scene, std::move(name), parent, position, size, std::move(text), std::move(onClick));
+    return uibuild::textButton(scene, std::move(name), parent, position, size, std::move(text),
+                               std::move(onClick));
 }
 
 // A star pops in: it grows past its size and settles, then its step calls the next one.

@@ -43,7 +43,8 @@ const std::array<World, 3> kWorlds{
 
 void buildLevelButton(Scene& scene, GameObject& page, int level) {
     const int slot = (level - 1) % 20;
-    const Vec2 at{-340.0f + 170.0f * static_cast<float>(slot % 5), 150.0f - 125.0f * static_cast<float>(slot / 5)};
+    const Vec2 at{-340.0f + 170.0f * static_cast<float>(slot % 5),
+                  150.0f - 125.0f * static_cast<float>(slot / 5)};
     GameObject& o = centred(scene, "LevelButton" + std::to_string(level), &page, at, {112, 112});
     auto& image = o.addComponent<leap::Image>();
     image.sprite = kWorlds[static_cast<std::size_t>((level - 1) / 20)].tile;
@@ -94,11 +95,12 @@ std::shared_ptr<AnimatorController> pageAnimations(GameObject* root, GameObject*
         const char* name;
         int from, to;
     };
-    for (const Turn& t : {Turn{"LevelSelection_GreenToIce", 0, 1}, Turn{"LevelSelection_IceToGreen", 1, 0},
-                          Turn{"LevelSelection_IceToDesert", 1, 2}, Turn{"LevelSelection_DesertToIce", 2, 1}}) {
+    for (const Turn& t :
+         {Turn{"LevelSelection_GreenToIce", 0, 1}, Turn{"LevelSelection_IceToGreen", 1, 0},
+          Turn{"LevelSelection_IceToDesert", 1, 2}, Turn{"LevelSelection_DesertToIce", 2, 1}}) {
         AnimationClip slide = timedClip(kSlide);
-        slide.tracks.push_back(showPage(pages, previous, next, static_cast<float>(t.from),
-                                        static_cast<float>(t.to), kSlide));
+        slide.tracks.push_back(
+            showPage(pages, previous, next, static_cast<float>(t.from), static_cast<float>(t.to), kSlide));
         c->addState(t.name, std::move(slide));
         c->addTransition(t.name, views[static_cast<std::size_t>(t.to)], {}, true);
     }
@@ -120,15 +122,15 @@ std::shared_ptr<AnimatorController> arrowBob(float direction) {
     AnimationClip bob = timedClip(1.0f, true);
     auto base = std::make_shared<float>(0.0f);
     auto taken = std::make_shared<bool>(false);
-    bob.tracks.push_back(leap::keyframes({{0.0f, 0.0f}, {0.5f, 10.0f}, {1.0f, 0.0f}},
-                                         [=](GameObject& o, float dx) {
-                                             auto* r = o.getComponent<leap::UIRect>();
-                                             if (!*taken) {
-                                                 *base = r->position.x;
-                                                 *taken = true;
-                                             }
-                                             r->position.x = *base + direction * dx;
-                                         }));
+    bob.tracks.push_back(
+        leap::keyframes({{0.0f, 0.0f}, {0.5f, 10.0f}, {1.0f, 0.0f}}, [=](GameObject& o, float dx) {
+            auto* r = o.getComponent<leap::UIRect>();
+            if (!*taken) {
+                *base = r->position.x;
+                *taken = true;
+            }
+            r->position.x = *base + direction * dx;
+        }));
     c->addState("LevelSelection_ArrowBob", std::move(bob));
     return c;
 }
@@ -170,7 +172,8 @@ void buildLevelSelectionScene(Scene& scene) {
     auto& lsm = root.addComponent<LevelSelectionManager>();
     LevelSelectionManager* m = &lsm;
 
-    GameObject& pages = uibuild::widget(scene, "Pages", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPageWidth, 720});
+    GameObject& pages =
+        uibuild::widget(scene, "Pages", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kPageWidth, 720});
     for (std::size_t w = 0; w < kWorlds.size(); ++w) {
         GameObject& page = uibuild::widget(scene, kWorlds[w].page, &pages, {0.5f, 0.5f}, {0.5f, 0.5f},
                                            {kPageWidth * static_cast<float>(w), 0}, {kPageWidth, 720});
@@ -182,8 +185,8 @@ void buildLevelSelectionScene(Scene& scene) {
         for (int i = 1; i <= 20; ++i) buildLevelButton(scene, page, static_cast<int>(w) * 20 + i);
     }
 
-    GameObject& previous =
-        arrowButton(scene, "PreviousPageButton", root, -580, "ui_arrow:left", -1.0f, [m] { m->PreviousPage(); });
+    GameObject& previous = arrowButton(scene, "PreviousPageButton", root, -580, "ui_arrow:left", -1.0f,
+                                       [m] { m->PreviousPage(); });
     GameObject& next =
         arrowButton(scene, "NextPageButton", root, 580, "ui_arrow:right", 1.0f, [m] { m->NextPage(); });
     textButton(scene, "BackButton", root, {-520, 310}, {200, 64}, "BACK", [m] { m->ToMainMenUPressed(); });

@@ -5,12 +5,11 @@
 
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/ManagerPrefab.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/OtherDialogsScreen.h"
 #include "content/screens/RatePopup.h"
-#include "menus/OtherDialogsManager.h"
 #include "content/screens/UiBuild.h"
-#include "content/prefabs/ServicePrefabs.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
@@ -21,6 +20,7 @@
 #include "level/LevelManager.h"
 #include "level/PausedPanel.h"
 #include "level/ScoreEarnedText.h"
+#include "menus/OtherDialogsManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/UI.h"
@@ -37,8 +37,8 @@ using uibuild::BaseAlpha;
 using uibuild::ifFalse;
 using uibuild::ifTrue;
 using uibuild::scaleAlpha;
-using uibuild::timedClip;
 using uibuild::textShrinkController;
+using uibuild::timedClip;
 using uibuild::widget;
 
 constexpr float kHudFade = 0.3f;

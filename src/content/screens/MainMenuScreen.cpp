@@ -5,10 +5,10 @@
 
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/prefabs/ServicePrefabs.h"
+#include "content/screens/RatePopup.h"
 #include "content/screens/UiBuild.h"
 #include "menus/MainMenuManager.h"
 #include "menus/RateGameCallColtrol.h"
-#include "content/screens/RatePopup.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
@@ -72,7 +72,8 @@ void buildScenery(Scene& scene, GameObject& menu) {
                                             {256.0f * static_cast<float>(i), 64}, {256, 256});
         hills.addComponent<leap::Image>().sprite = "bg_green_overworld_far";
     }
-    GameObject& ground = uibuild::widget(scene, "Ground", &menu, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1280, 96});
+    GameObject& ground =
+        uibuild::widget(scene, "Ground", &menu, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {1280, 96});
     for (int i = 0; i < 20; ++i) {
         GameObject& tile = uibuild::widget(scene, "GroundTile", &ground, {0.0f, 0.0f}, {0.0f, 0.0f},
                                            {64.0f * static_cast<float>(i), 32}, {64, 64});
@@ -81,7 +82,8 @@ void buildScenery(Scene& scene, GameObject& menu) {
                                             {64.0f * static_cast<float>(i), -32}, {64, 64});
         under.addComponent<leap::Image>().sprite = "tiles_green_overworld_ground:15";
     }
-    GameObject& hero = uibuild::widget(scene, "Hero", &menu, {0.5f, 0.0f}, {0.5f, 0.0f}, {-420, 96}, {64, 128});
+    GameObject& hero =
+        uibuild::widget(scene, "Hero", &menu, {0.5f, 0.0f}, {0.5f, 0.0f}, {-420, 96}, {64, 128});
     hero.addComponent<leap::Image>().sprite = "player_default_small:rest";
     picture(scene, "Coin", menu, {-330, -190}, {48, 48}, "item_coin");
 }
@@ -101,15 +103,16 @@ void buildMainMenuScene(Scene& scene) {
 
     auto& manager = menu.addComponent<MainMenuManager>();
     MainMenuManager* m = &manager;
-    auto& play = textButton(scene, "PlayButton", menu, {0, 20}, {360, 104}, "PLAY",
-                            [m] { m->PlayButtonPressed(); }, 56);
+    auto& play = textButton(
+        scene, "PlayButton", menu, {0, 20}, {360, 104}, "PLAY", [m] { m->PlayButtonPressed(); }, 56);
     scene.engine().ui().setFocus(&play);
-    auto& sound = textButton(scene, "SoundButton", menu, {-200, -110}, {360, 72}, "SOUND", [m] { m->TurnSound(); });
+    auto& sound =
+        textButton(scene, "SoundButton", menu, {-200, -110}, {360, 72}, "SOUND", [m] { m->TurnSound(); });
     sound.gameObject().findChild("Label")->getComponent<leap::UIRect>()->position.x = 24;
     textButton(scene, "RateButton", menu, {200, -110}, {360, 72}, "RATE US", [m] { m->OpenRate(); });
-    const std::string website =
-        scene.engine().services().settings.get(kWebsiteSetting, kDefaultWebsite);
-    textButton(scene, "WebsiteButton", menu, {0, -200}, {360, 64}, "WEBSITE", [m, website] { m->OpenLink(website); });
+    const std::string website = scene.engine().services().settings.get(kWebsiteSetting, kDefaultWebsite);
+    textButton(scene, "WebsiteButton", menu, {0, -200}, {360, 64}, "WEBSITE",
+               [m, website] { m->OpenLink(website); });
     label(scene, "ExitHint", menu, {480, -320}, {300, 30}, "ESC: EXIT", 24);
     manager.soundButton = &sound;
     manager.soundOnSprite = "ui_sound_button:on";

@@ -63,6 +63,42 @@ leap::Button& closeButton(Scene& scene, std::string name, GameObject& box, Vec2 
     return textButton(scene, std::move(name), box, at, {72, 64}, "X", std::move(f), 36);
 }
 
+struct Card {
+    GameObject& object;
+    leap::Image& image;
+    leap::Button& button;
+};
+
+// An option's card: a framed button with its own click.
+Card optionCard(Scene& scene, std::string name, GameObject& box, Vec2 at, Vec2 size) {
+    GameObject& card = centred(scene, std::move(name), &box, at, size);
+    auto& image = card.addComponent<leap::Image>();
+    image.sprite = "ui_card:plain";
+    image.color = uibuild::kWhite;
+    auto& button = card.addComponent<leap::Button>();
+    button.hitPadding = 8.0f;
+    auto& click = card.addComponent<leap::AudioPlayer>();
+    click.clip = "buttonClicked";
+    click.setVolume(0.32f);
+    return {card, image, button};
+}
+
+// A dialog's fades on its panel, their ends reported to the controller through a relay, and
+// the panel closed until a fade-in opens it.
+struct Ends {
+    const char* inDone;
+    std::function<void()> onIn;
+    const char* outDone;
+    std::function<void()> onOut;
+};
+void finishDialog(GameObject& panel, const std::string& prefix, Ends ends) {
+    panel.addComponent<leap::Animator>(dialogFades(prefix, ends.inDone, {ends.outDone}));
+    auto& relay = panel.addComponent<leap::EventRelay>();
+    relay.expose(ends.inDone, std::move(ends.onIn));
+    relay.expose(ends.outDone, std::move(ends.onOut));
+    panel.setActive(false);
+}
+
 // The gem symbol and a price on an option.
 void priceRow(Scene& scene, GameObject& card, Vec2 at, leap::Image*& gem, leap::Text*& price) {
     gem = &picture(scene, "GemImage", card, {at.x - 34, at.y}, {36, 30}, "ui_gem_icon");
@@ -76,18 +112,11 @@ void buildSkinsPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm, s
     GameObject& box = centred(scene, "Panel", &panel, {0, -10}, {1040, 600});
     box.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Title", box, {0, 250}, {600, 60}, "SKINS", 52, kGold);
-    static const std::array<const char*, 6> names{"DEFAULT", "PYJAMAS", "PIRATE", "BEAR", "GENTLEMAN", "NINJA"};
+    static const std::array<const char*, 6> names{"DEFAULT", "PYJAMAS",   "PIRATE",
+                                                  "BEAR",    "GENTLEMAN", "NINJA"};
     for (int i = 0; i < 6; ++i) {
         const Vec2 at{-330.0f + 330.0f * static_cast<float>(i % 3), i < 3 ? 95.0f : -140.0f};
-        GameObject& card = centred(scene, "SkinOption" + std::to_string(i), &box, at, {300, 220});
-        auto& image = card.addComponent<leap::Image>();
-        image.sprite = "ui_card:plain";
-        image.color = uibuild::kWhite;
-        auto& button = card.addComponent<leap::Button>();
-        button.hitPadding = 8.0f;
-        auto& click = card.addComponent<leap::AudioPlayer>();
-        click.clip = "buttonClicked";
-        click.setVolume(0.32f);
+        auto [card, image, button] = optionCard(scene, "SkinOption" + std::to_string(i), box, at, {300, 220});
         GameObject& rays = picture(scene, "Radiation", card, {0, -14}, {140, 140}, "ui_glow").gameObject();
         // The character wearing the skin, in its resting pose, feet on the name.
         picture(scene, "Skin", card, {0, 34}, {96, 192}, playerSheet(i, false) + ":rest");
@@ -107,12 +136,9 @@ void buildSkinsPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm, s
     OtherDialogsManager* d = &odm;
     closeButton(scene, "SkinsCloseButton", box, {470, 255}, [d] { d->SkinsPanelFadeOut(); });
     textButton(scene, "SkinsGemsButton", box, {-390, 255}, {200, 64}, "+ GEMS", std::move(gems));
-    panel.addComponent<leap::Animator>(dialogFades("OtherDialogs_SkinsPanel", "SkinsPanelFadeInCompleted",
-                                                    {"SkinsPanelFadeOutCompleted"}));
-    auto& relay = panel.addComponent<leap::EventRelay>();
-    relay.expose("SkinsPanelFadeInCompleted", [d] { d->SkinsPanelFadeInCompleted(); });
-    relay.expose("SkinsPanelFadeOutCompleted", [d] { d->SkinsPanelFadeOutCompleted(); });
-    panel.setActive(false);
+    finishDialog(panel, "OtherDialogs_SkinsPanel",
+                 {"SkinsPanelFadeInCompleted", [d] { d->SkinsPanelFadeInCompleted(); },
+                  "SkinsPanelFadeOutCompleted", [d] { d->SkinsPanelFadeOutCompleted(); }});
     odm.skinsPanel = &panel;
 }
 
@@ -136,15 +162,8 @@ void buildAddOnPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm, b
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const Kind& k = kinds[i];
         const Vec2 at{-300.0f + 300.0f * static_cast<float>(i), -30.0f};
-        GameObject& card = centred(scene, "AddOnOption" + std::to_string(k.no), &box, at, {270, 260});
-        auto& image = card.addComponent<leap::Image>();
-        image.sprite = "ui_card:plain";
-        image.color = uibuild::kWhite;
-        auto& button = card.addComponent<leap::Button>();
-        button.hitPadding = 8.0f;
-        auto& click = card.addComponent<leap::AudioPlayer>();
-        click.clip = "buttonClicked";
-        click.setVolume(0.32f);
+        auto [card, image, button] =
+            optionCard(scene, "AddOnOption" + std::to_string(k.no), box, at, {270, 260});
         picture(scene, "Icon", card, {0, 40}, k.iconSize, k.icon);
         label(scene, "Name", card, {0, -40}, {250, 30}, k.name, 26);
         auto& option = card.addComponent<AddOnOption>();
@@ -161,12 +180,9 @@ void buildAddOnPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm, b
     OtherDialogsManager* d = &odm;
     closeButton(scene, "AddOnCloseButton", box, {430, 185}, [d] { d->AddOnPanelFadeOut(); });
     textButton(scene, "AddOnGemsButton", box, {-360, 185}, {200, 64}, "+ GEMS", std::move(gems));
-    panel.addComponent<leap::Animator>(dialogFades("OtherDialogs_AddOnPanel", "AddOnPanelFadeinCompleted",
-                                                    {"AddOnPanelFadeOutCompleted"}));
-    auto& relay = panel.addComponent<leap::EventRelay>();
-    relay.expose("AddOnPanelFadeinCompleted", [d] { d->AddOnPanelFadeinCompleted(); });
-    relay.expose("AddOnPanelFadeOutCompleted", [d] { d->AddOnPanelFadeOutCompleted(); });
-    panel.setActive(false);
+    finishDialog(panel, "OtherDialogs_AddOnPanel",
+                 {"AddOnPanelFadeinCompleted", [d] { d->AddOnPanelFadeinCompleted(); },
+                  "AddOnPanelFadeOutCompleted", [d] { d->AddOnPanelFadeOutCompleted(); }});
     odm.addOnPanel = &panel;
 }
 
@@ -181,18 +197,15 @@ void buildGemsPanel(Scene& scene, GameObject& root, OtherDialogsManager& odm) {
     OtherDialogsManager* d = &odm;
     textButton(scene, "GemsVideoButton", box, {0, -130}, {340, 72}, "WATCH", [d] { d->ViewAdPressed(); });
     closeButton(scene, "GemsCloseButton", box, {290, 150}, [d] { d->GemsPanelFadeOut(); });
-    panel.addComponent<leap::Animator>(dialogFades("OtherDialogs_GemsPanel", "GemsPanelFadeInCompleted",
-                                                    {"GemsPanelFadeOutCompleted"}));
-    auto& relay = panel.addComponent<leap::EventRelay>();
-    relay.expose("GemsPanelFadeInCompleted", [d] { d->GemsPanelFadeInCompleted(); });
-    relay.expose("GemsPanelFadeOutCompleted", [d] { d->GemsPanelFadeOutCompleted(); });
-    panel.setActive(false);
+    finishDialog(panel, "OtherDialogs_GemsPanel",
+                 {"GemsPanelFadeInCompleted", [d] { d->GemsPanelFadeInCompleted(); },
+                  "GemsPanelFadeOutCompleted", [d] { d->GemsPanelFadeOutCompleted(); }});
     odm.gemsPanel = &panel;
 }
 
 void buildGemsIndicator(Scene& scene, GameObject& root, OtherDialogsManager& odm) {
-    GameObject& counter = uibuild::widget(scene, "GemsIndicator", &root, {1.0f, 1.0f}, {1.0f, 1.0f},
-                                          {-24, -20}, {230, 70});
+    GameObject& counter =
+        uibuild::widget(scene, "GemsIndicator", &root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-24, -20}, {230, 70});
     counter.addComponent<leap::Canvas>().sortingOrder = kIndicatorOrder;
     counter.addComponent<leap::Image>().sprite = "ui_panel";
     picture(scene, "GemIcon", counter, {-70, 0}, {48, 40}, "ui_gem_icon");
@@ -234,7 +247,7 @@ void buildGemsUnlocked(Scene& scene, GameObject& root, OtherDialogsManager& odm)
     });
     // The controller hears of the end before the panel switches itself off.
     panel.addComponent<leap::Animator>(dialogFades("OtherDialogs_GemsUnlocked", nullptr,
-                                                    {"YouGotGemsFadeOutCompleted", "DeactivateObject"}));
+                                                   {"YouGotGemsFadeOutCompleted", "DeactivateObject"}));
     auto& relay = panel.addComponent<leap::EventRelay>();
     relay.expose("YouGotGemsFadeOutCompleted", [d] { d->YouGotGemsFadeOutCompleted(); });
     panel.setActive(false);

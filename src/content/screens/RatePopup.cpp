@@ -23,7 +23,8 @@ GameObject& build(leap::Scene& scene, bool upright) {
     GameObject& box = uibuild::centred(scene, "Panel", &root, {0, 0}, boxSize);
     box.addComponent<leap::Image>().sprite = "ui_panel";
     const float top = boxSize.y / 2 - 60;
-    uibuild::label(scene, "Title", box, {0, top}, {boxSize.x - 40, 56}, "ENJOYING LEAPLING?", 40, uibuild::kGold);
+    uibuild::label(scene, "Title", box, {0, top}, {boxSize.x - 40, 56}, "ENJOYING LEAPLING?", 40,
+                   uibuild::kGold);
     uibuild::label(scene, "Ask", box, {0, top - 56}, {boxSize.x - 40, 36}, "RATE US IN THE STORE", 28);
     auto& control = root.addComponent<RateGameControl>();
     RateGameControl* rate = &control;

@@ -78,7 +78,8 @@ leap::GameObject& screenCanvas(leap::Scene& scene, std::string name, int order, 
 }
 
 leap::Text& label(leap::Scene& scene, std::string name, leap::GameObject& parent, leap::Vec2 position,
-                  leap::Vec2 size, std::string text, float fontSize, leap::Color color, leap::Text::Align align) {
+                  leap::Vec2 size, std::string text, float fontSize, leap::Color color,
+                  leap::Text::Align align) {
     auto& t = centred(scene, std::move(name), &parent, position, size).addComponent<leap::Text>();
     t.text = std::move(text);
     t.fontSize = fontSize;
