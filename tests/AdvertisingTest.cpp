@@ -6,7 +6,9 @@
 #include "content/prefabs/ServicePrefabs.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
+#include "platform/UI.h"
 #include "services/AdManagernew.h"
+#include "services/ShowBanner.h"
 
 namespace {
 
@@ -108,7 +110,9 @@ TEST_P(InterstitialPacing, ShowsWhatTheRulesAllow) {
     EXPECT_EQ(client->shows, c.shows);
     EXPECT_EQ(w.counterLines(), c.counters);
     EXPECT_EQ(AdManagernew::timeAdsCount, c.timeAdsCountAfter);
-    if (c.shows > 0) EXPECT_EQ(AdManagernew::forceAdsPosition, "end_game");
+    if (c.shows > 0) {
+        EXPECT_EQ(AdManagernew::forceAdsPosition, "end_game");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{
             "NotReadyIsForgotten", {{false, false}, {true, false}, {false, true}}, 1, {"0", "-1", "-2"}, -2},
         PacingCase{"ReadyAgainAfterAMiss", {{false, true}, {true, true}}, 1, {"0", "0"}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Advertising, FailedLoadsAreRetriedTwicePerRunThenOnlyAfterAClose) {
     ScriptedAds* client = nullptr;
@@ -255,6 +259,49 @@ TEST(HouseAds, TheInterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_TRUE(w.house().bannerVisible());
     w.run(2);
     EXPECT_TRUE(w.ads().IsReadySkip());  // the next one loaded after the close
+}
+
+TEST(HouseAds, TheShowBannerBehaviourShowsTheBannerWhenItsSceneStarts) {
+    AdWorld w(std::make_unique<leap::HouseAdNetwork>(oneCard(), leap::AdFill::Fill));
+    EXPECT_FALSE(w.house().bannerVisible());
+    w.engine->loadSceneNow("0B", [](leap::Scene& s) { s.createObject("Banner").addComponent<ShowBanner>(); });
+    w.run(1);
+    EXPECT_TRUE(w.house().bannerVisible());
+    EXPECT_TRUE(w.log.contains("ShowBanner"));
+    w.ads().HidenBanner();
+    EXPECT_FALSE(w.house().bannerVisible());
+    EXPECT_TRUE(w.log.contains("HiderBanner"));
+}
+
+TEST(HouseAds, ACardTakesTouchesMeantForTheGameBelowIt) {
+    AdWorld w(std::make_unique<leap::HouseAdNetwork>(oneCard(), leap::AdFill::Fill));
+    int gameClicks = 0;
+    w.engine->loadSceneNow("1", [&](leap::Scene& s) {
+        addAdManager(s);
+        leap::GameObject& panel = s.createObject("Panel");
+        panel.addComponent<leap::UIRect>().stretch = true;
+        panel.addComponent<leap::Canvas>().sortingOrder = 40;
+        panel.addComponent<leap::Button>().onClick.push_back([&] { ++gameClicks; });
+    });
+    auto tap = [&](leap::Vec2 at) {
+        w.engine->input().pointerDown(1, at);
+        w.engine->input().pointerUp(1, at);
+        w.engine->step();
+    };
+    tap({100.0f, 100.0f});
+    EXPECT_EQ(gameClicks, 1);
+    w.ads().ShowAdUnit("end_game", false);
+    w.run(1);
+    tap({100.0f, 100.0f});
+    EXPECT_EQ(gameClicks, 1);
+    w.runSeconds(3.0f);
+    leap::GameObject* close = w.engine->scene().find(leap::HouseAdNetwork::kCloseButton);
+    ASSERT_NE(close, nullptr);
+    tap(close->getComponent<leap::UIRect>()->canvasRect().center);
+    EXPECT_EQ(w.house().showing(), leap::HouseAdNetwork::Showing::None);
+    EXPECT_EQ(gameClicks, 1);
+    tap({100.0f, 100.0f});
+    EXPECT_EQ(gameClicks, 2);
 }
 
 TEST(CrossPromotion, AGoodListReplacesTheOldAndABadOneIsRejected) {

@@ -26,10 +26,12 @@ public:
         std::map<std::string, std::string> headers;  // names in lower case
     };
     struct Reply {
-        int status = 200;
+        Reply(int s = 200, std::string b = {}, std::vector<std::string> h = {}, bool st = false)
+            : status(s), body(std::move(b)), headers(std::move(h)), stall(st) {}
+        int status;
         std::string body;
         std::vector<std::string> headers;
-        bool stall = false;  // answer only once released (or stopped)
+        bool stall;  // answer only once released (or stopped)
     };
     using Handler = std::function<Reply(const Received&)>;
 

@@ -14,7 +14,11 @@ MainMenuManager& menu(MenuWorld& w) {
     return *w.find<MainMenuManager>();
 }
 
+// The menu interactive: the splash of the run's first opening dismissed, the opening over.
 bool menuShown(MenuWorld& w) {
+    auto splash = [&] { return w.engine->scene().find("SplashContinueButton") != nullptr; };
+    if (!w.stepUntil([&] { return menu(w).state == 1 || splash(); }, 500)) return false;
+    if (splash()) w.tap("SplashContinueButton");
     return w.stepUntil([&] { return menu(w).state == 1; });
 }
 
@@ -245,7 +249,7 @@ TEST(LevelFlow, ALevelWithoutAFileReturnsToTheLevelSelectionWithAToast) {
 
 TEST(LevelFlow, ScriptedRunFromThePlainStartIntoLevelOneAndOutByLevels) {
     const std::string script = std::string(LEAP_TEST_DIR) + "/fixtures/menu_round_trip.txt";
-    auto run = runLeapling("--headless --frames 420 --trace - --input " + script);
+    auto run = runLeapling("--headless --frames 800 --trace - --input " + script);
     ASSERT_EQ(run.status, 0) << run.out;
     std::vector<std::string> scenes;
     for (const auto& line : jsonLines(run.out))

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RemoteConfigFailure,
                                            FailureCase{"/nested", "\"ads_bt\" is neither", 2000},
                                            FailureCase{"/huge", "larger than 65536 bytes", 2000},
                                            FailureCase{"/throttled", "Fetch throttled until ", 2000}),
-                         [](const auto& info) { return std::string(info.param.path + 1); });
+                         [](const auto& test) { return std::string(test.param.path + 1); });
 
 TEST(RemoteConfig, WithoutAnAddressOneErrorLineAndNothingChanges) {
     for (std::optional<std::string> url :

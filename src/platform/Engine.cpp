@@ -1,11 +1,16 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 
 namespace leap {
+
+namespace {
+std::atomic<std::uint64_t> s_runs{0};
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
@@ -15,7 +20,8 @@ Engine::Engine(EngineConfig config)
       m_services(std::move(config.services)),
       m_physics(std::make_unique<Physics>()),
       m_scene(std::make_unique<Scene>(*this)),
-      m_settleServices(config.settleServices) {
+      m_settleServices(config.settleServices),
+      m_runId(++s_runs) {
     m_services.attach(*this);
 }
 

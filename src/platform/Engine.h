@@ -62,6 +62,8 @@ public:
     Services& services() { return m_services; }
     UISystem& ui() { return m_ui; }
     Scene& scene() { return *m_scene; }
+    // Unique among the engines of this process: state that lasts "for a run" keys on it.
+    std::uint64_t runId() const { return m_runId; }
 
     // The main camera: the first active camera marked main.
     Camera* mainCamera() const;
@@ -128,6 +130,7 @@ private:
     bool m_appPaused = false;
     bool m_quitRequested = false;
     bool m_settleServices = false;
+    std::uint64_t m_runId;
 };
 
 }  // namespace leap

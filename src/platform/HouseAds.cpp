@@ -263,16 +263,16 @@ void HouseAdNetwork::buildOverlay() {
     root.addComponent<Canvas>().sortingOrder = kOverlayOrder;
     m_root = &root;
 
-    // The banner: a strip at the bottom centre, clear of the on-screen controls.
+    // The banner: a strip at the bottom centre, between the on-screen controls.
     const bool top = m_bannerPosition == BannerPosition::Top;
     GameObject& banner = box(scene, "AdBanner", root, {0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f},
-                             {0.0f, 0.0f}, {600.0f, 76.0f});
+                             {0.0f, 0.0f}, {480.0f, 72.0f});
     banner.addComponent<Image>().sprite = m_look.panelSprite;
     m_bannerIcon =
-        &centred(scene, "AdBannerIcon", banner, {-250.0f, 0.0f}, {52.0f, 52.0f}).addComponent<Image>();
+        &centred(scene, "AdBannerIcon", banner, {-195.0f, 0.0f}, {48.0f, 48.0f}).addComponent<Image>();
     m_bannerText =
-        &text(centred(scene, "AdBannerText", banner, {20.0f, 0.0f}, {440.0f, 40.0f}), 26.0f, kWhite);
-    text(centred(scene, "AdBannerTag", banner, {265.0f, 18.0f}, {50.0f, 24.0f}), 18.0f, kGold).text = "AD";
+        &text(centred(scene, "AdBannerText", banner, {15.0f, 0.0f}, {340.0f, 40.0f}), 26.0f, kWhite);
+    text(centred(scene, "AdBannerTag", banner, {208.0f, 17.0f}, {44.0f, 24.0f}), 18.0f, kGold).text = "AD";
     banner.setActive(false);
     m_banner = &banner;
 

@@ -12,6 +12,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
+#include "services/splPageControl.h"
 
 namespace {
 
@@ -109,10 +110,11 @@ void buildMainMenuScene(Scene& scene) {
     auto& sound =
         textButton(scene, "SoundButton", menu, {-200, -110}, {360, 72}, "SOUND", [m] { m->TurnSound(); });
     sound.gameObject().findChild("Label")->getComponent<leap::UIRect>()->position.x = 24;
-    textButton(scene, "RateButton", menu, {200, -110}, {360, 72}, "RATE US", [m] { m->OpenRate(); });
+    auto& rate =
+        textButton(scene, "RateButton", menu, {200, -110}, {360, 72}, "RATE US", [m] { m->OpenRate(); });
     const std::string website = scene.engine().services().settings.get(kWebsiteSetting, kDefaultWebsite);
-    textButton(scene, "WebsiteButton", menu, {0, -200}, {360, 64}, "WEBSITE",
-               [m, website] { m->OpenLink(website); });
+    auto& site = textButton(scene, "WebsiteButton", menu, {0, -200}, {360, 64}, "WEBSITE",
+                            [m, website] { m->OpenLink(website); });
     label(scene, "ExitHint", menu, {480, -320}, {300, 30}, "ESC: EXIT", 24);
     manager.soundButton = &sound;
     manager.soundOnSprite = "ui_sound_button:on";
@@ -125,7 +127,7 @@ void buildMainMenuScene(Scene& scene) {
     label(scene, "Question", box, {0, 90}, {600, 60}, "LEAVE THE GAME?", 48, uibuild::kGold);
     textButton(scene, "ExitYesButton", box, {-140, -60}, {240, 80}, "YES", [m] { m->YesPressed(); });
     textButton(scene, "ExitNoButton", box, {140, -60}, {240, 80}, "NO", [m] { m->ToFadeOutExitDialog(); });
-    menu.addComponent<leap::Animator>(menuAnimations(&dialog));
+    auto& animator = menu.addComponent<leap::Animator>(menuAnimations(&dialog));
 
     // The rating prompt's spawner, kept for the run; nothing in the game calls it yet.
     GameObject& spawner = scene.createObject("RateGameCallColtrol");
@@ -133,5 +135,8 @@ void buildMainMenuScene(Scene& scene) {
     call.hc = ratePopupTemplate(false);
     call.vc = ratePopupTemplate(true);
 
-    addMenuServices(scene);
+    // The splash covers the first opening in a run: the buttons hidden, the opening held.
+    splPageControl& splash = addMenuServices(scene);
+    splash._bt = {&play.gameObject(), &sound.gameObject(), &rate.gameObject(), &site.gameObject()};
+    splash._animMain = &animator;
 }

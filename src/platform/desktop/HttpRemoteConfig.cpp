@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/desktop/WallClock.h"
 
 namespace leap {
 
@@ -20,16 +21,12 @@ bool isWebAddress(const std::string& url) {
     return starts("https://") || starts("http://");
 }
 
-std::int64_t wallClock() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 HttpRemoteConfig::HttpRemoteConfig(std::optional<std::string> url, long timeoutMs, Clock clock)
-    : m_url(std::move(url)), m_timeoutMs(timeoutMs), m_clock(clock ? std::move(clock) : Clock(wallClock)) {}
+    : m_url(std::move(url)),
+      m_timeoutMs(timeoutMs),
+      m_clock(clock ? std::move(clock) : Clock(wallClockSeconds)) {}
 
 void HttpRemoteConfig::attach(Engine& engine) {
     m_log = &engine.log();
