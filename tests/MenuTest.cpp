@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "MenuWorld.h"
 #include "RunLeapling.h"
@@ -257,4 +262,29 @@ TEST(LevelFlow, ScriptedRunFromThePlainStartIntoLevelOneAndOutByLevels) {
             (scenes.empty() || scenes.back() != line["scene"]))
             scenes.push_back(line["scene"]);
     EXPECT_EQ(scenes, (std::vector<std::string>{"0A", "0B", "1", "0B"}));
+}
+
+TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast) {
+    // The solution of level 3, then its won panel's NEXT: level 4 has no file yet.
+    std::ifstream solution(std::string(LEAP_TEST_DIR) + "/solutions/3.txt");
+    std::stringstream script;
+    script << solution.rdbuf() << "1800 tap NextButton\n";
+    const auto path =
+        std::filesystem::temp_directory_path() / ("leapling-next-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << script.str();
+    const auto trace = path.string() + ".trace";
+    auto run = runLeapling(
+        "--headless --scene 3 --frames 1900 --trace " + trace + " --input " + path.string(), true);
+    std::ifstream traced(trace);
+    std::stringstream lines;
+    lines << traced.rdbuf();
+    std::filesystem::remove(path);
+    std::filesystem::remove(trace);
+    ASSERT_EQ(run.status, 0);
+    std::vector<std::string> scenes;
+    for (const auto& line : jsonLines(lines.str()))
+        if (!line.contains("summary") && (scenes.empty() || scenes.back() != line["scene"]))
+            scenes.push_back(line["scene"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"3", "4", "0B"}));
+    EXPECT_NE(run.out.find("toast: LEVEL 4 IS COMING SOON"), std::string::npos);
 }
