@@ -156,7 +156,9 @@ TEST(LevelSelection, LocksAndStarsComeFromTheSavedGame) {
         leap::GameObject* star = button->findChild("Star");
         EXPECT_EQ(button->getComponent<leap::Button>()->interactable, c.star != nullptr);
         EXPECT_EQ(star->activeSelf(), c.star != nullptr);
-        if (c.star) EXPECT_EQ(star->getComponent<leap::Image>()->sprite, c.star);
+        if (c.star) {
+            EXPECT_EQ(star->getComponent<leap::Image>()->sprite, c.star);
+        }
     }
 }
 
@@ -237,9 +239,13 @@ TEST(LevelSelection, TheAskRatePanelAnswersAndEscapeHidesIt) {
         lsm.askRatePanel->setActive(true);
         lsm.askRateDisplaying = true;
         w.step();
-        if (answer == 0) ASSERT_TRUE(w.tap("AskRateYesButton"));
-        if (answer == 1) ASSERT_TRUE(w.tap("AskRateNoButton"));
-        if (answer == 2) w.press(leap::Key::Escape);
+        if (answer == 0) {
+            ASSERT_TRUE(w.tap("AskRateYesButton"));
+        } else if (answer == 1) {
+            ASSERT_TRUE(w.tap("AskRateNoButton"));
+        } else {
+            w.press(leap::Key::Escape);
+        }
         EXPECT_FALSE(lsm.askRatePanel->activeSelf());
         EXPECT_FALSE(lsm.askRateDisplaying);
     }
