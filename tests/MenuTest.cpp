@@ -262,12 +262,14 @@ TEST(LevelFlow, ScriptedRunFromThePlainStartIntoLevelOneAndOutByLevels) {
     const std::string script = std::string(LEAP_TEST_DIR) + "/fixtures/menu_round_trip.txt";
     auto run = runLeapling("--headless --frames 800 --trace - --input " + script);
     ASSERT_EQ(run.status, 0) << run.out;
-    std::vector<std::string> scenes;
-    for (const auto& line : jsonLines(run.out))
-        if (line.contains("scene") && !line.contains("summary") &&
-            (scenes.empty() || scenes.back() != line["scene"]))
-            scenes.push_back(line["scene"]);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"0A", "0B", "1", "0B"}));
+    EXPECT_EQ(scenesOf(run.out), (std::vector<std::string>{"0A", "0B", "1", "0B"}));
+}
+
+TEST(LevelFlow, KeysAloneTakeAScriptedRunFromThePlainStartIntoLevelOne) {
+    const std::string script = std::string(LEAP_TEST_DIR) + "/fixtures/menu_keys_only.txt";
+    auto run = runLeapling("--headless --frames 600 --trace - --input " + script);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(scenesOf(run.out), (std::vector<std::string>{"0A", "0B", "1"}));
 }
 
 TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast) {
@@ -287,10 +289,6 @@ TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast
     std::filesystem::remove(path);
     std::filesystem::remove(trace);
     ASSERT_EQ(run.status, 0);
-    std::vector<std::string> scenes;
-    for (const auto& line : jsonLines(lines.str()))
-        if (!line.contains("summary") && (scenes.empty() || scenes.back() != line["scene"]))
-            scenes.push_back(line["scene"]);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"3", "4", "0B"}));
+    EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{"3", "4", "0B"}));
     EXPECT_NE(run.out.find("toast: LEVEL 4 IS COMING SOON"), std::string::npos);
 }

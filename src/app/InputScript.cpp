@@ -10,17 +10,15 @@
 
 namespace {
 
-// A scripted key acts as the keyboard's key does: its play action and its menu action.
-const std::map<std::string, std::vector<leap::Key>, std::less<>>& keyNames() {
-    using leap::Key;
-    static const std::map<std::string, std::vector<Key>, std::less<>> names{
-        {"left", {Key::Left, Key::NavLeft}},
-        {"right", {Key::Right, Key::NavRight}},
-        {"up", {Key::Up, Key::NavUp}},
-        {"down", {Key::Down, Key::NavDown}},
-        {"space", {Key::Space}},
-        {"escape", {Key::Escape, Key::Back}},
-        {"enter", {Key::Enter, Key::Accept}}};
+const std::map<std::string, leap::Key, std::less<>>& keyNames() {
+    static const std::map<std::string, leap::Key, std::less<>> names = [] {
+        std::map<std::string, leap::Key, std::less<>> byName;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(leap::Key::Count); ++k) {
+            const auto key = static_cast<leap::Key>(k);
+            byName.emplace(scriptKeyName(key), key);
+        }
+        return byName;
+    }();
     return names;
 }
 
@@ -33,6 +31,42 @@ const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
 }
 
 }  // namespace
+
+const char* scriptKeyName(leap::Key key) {
+    switch (key) {
+        case leap::Key::Left:
+            return "left";
+        case leap::Key::Right:
+            return "right";
+        case leap::Key::Up:
+            return "up";
+        case leap::Key::Down:
+            return "down";
+        case leap::Key::Space:
+            return "space";
+        case leap::Key::Escape:
+            return "escape";
+        case leap::Key::Shoot:
+            return "shoot";
+        case leap::Key::Enter:
+            return "enter";
+        case leap::Key::NavLeft:
+            return "menu-left";
+        case leap::Key::NavRight:
+            return "menu-right";
+        case leap::Key::NavUp:
+            return "menu-up";
+        case leap::Key::NavDown:
+            return "menu-down";
+        case leap::Key::Accept:
+            return "accept";
+        case leap::Key::Back:
+            return "back";
+        case leap::Key::Count:
+            break;
+    }
+    return "?";
+}
 
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
                                                                           const std::string& label) {
@@ -69,7 +103,9 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         if (!wantsTarget && !target.empty()) return fail("\"" + actionText + "\" takes no target");
         if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the target");
         if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
-            return fail("unknown key \"" + target + "\" (left, right, up, down, space, escape, enter)");
+            return fail("unknown key \"" + target +
+                        "\" (left, right, up, down, space, escape, shoot, enter, menu-left, menu-right, "
+                        "menu-up, menu-down, accept, back)");
         if (!events.empty() && e.frame < events.back().frame)
             return fail("frame " + frameText + " comes after frame " + std::to_string(events.back().frame));
         e.target = target;
@@ -98,8 +134,7 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
         switch (e.action) {
         case A::Down:
         case A::Up:
-            for (leap::Key key : keyNames().find(e.target)->second)
-                engine.input().setKey(key, e.action == A::Down);
+            engine.input().setKey(keyNames().find(e.target)->second, e.action == A::Down);
             break;
         case A::Press:
         case A::Release:
@@ -111,6 +146,9 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
                                      e.target + "\"");
                 break;
             }
+            // As a pointer's press does, a pressed button takes the focus.
+            if (e.action != A::Release && button->navigable && button->interactable)
+                engine.ui().setFocus(button);
             if (e.action != A::Release) button->press();
             if (e.action != A::Press) button->release(true);
             break;

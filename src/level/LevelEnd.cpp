@@ -9,6 +9,7 @@
 #include "level/LevelManager.h"
 #include "level/WinningFlag.h"
 #include "menus/OtherDialogsManager.h"
+#include "menus/RewardedGems.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "player/PlayerController.h"
@@ -126,13 +127,7 @@ void LevelManager::StartLoadMenu() {
 void LevelManager::ViewAdPressed() {
     if (soundEnabled()) playClick();
     // The panel's gem figures stay as they are: the reward is not redrawn.
-    if (!AdManagernew::Instance) return;
-    GameManager* data = gameManager;
-    AdManagernew::Instance->ShowRewardVideo(
-        [data] {
-            if (data) data->AddGem(5);
-        },
-        "");
+    showVideoForGems(gameManager);
 }
 
 void LevelManager::SkinButtonPressed() {

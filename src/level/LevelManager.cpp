@@ -7,6 +7,8 @@
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
+#include "core/SoundSetting.h"
+#include "enemies/Boss.h"
 #include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"
@@ -82,7 +84,8 @@ void LevelManager::Awake() {
             const float y = activator ? activator->position().y : sweepingShredder->position().y;
             sweepingShredder->setPosition({rightViewportVector3.x + 3.5f, y, 0.0f});
         }
-        if (leftShredder) leftShredder->setPosition({leftViewportVector3.x - 2.5f, leftShredder->position().y, 0.0f});
+        if (leftShredder)
+            leftShredder->setPosition({leftViewportVector3.x - 2.5f, leftShredder->position().y, 0.0f});
     }
 
     audioSource = gameObject().getComponent<leap::AudioPlayer>();
@@ -368,7 +371,8 @@ void LevelManager::GameOverStarts() {
         gameOverPanel->setActive(true);
         if (auto* a = animatorOf(gameOverPanel)) a->setBool(isFadeIn_hash, true);
     }
-    if (bossAppeared) setBossPanelHidden(true);
+    if (bossAppeared)
+        if (leap::Animator* panel = bossPanelAnim()) panel->setBool(isFadeIn_hash, false);
     FreezeAllObjectsLost();
     if (gameMusicManager) gameMusicManager->state = 2;
     if (gameManager) gameManager->PlayerToNormal();
@@ -380,17 +384,8 @@ void LevelManager::SetSound() {
 }
 
 void LevelManager::applySoundSetting() {
-    const bool on = soundEnabled();
-    if (soundButton)
-        if (auto* image = soundButton->gameObject().getComponent<leap::Image>())
-            image->sprite = on ? unMutedSprite : mutedSprite;
-    if (on) {
-        if (gameSoundManager) gameSoundManager->Unmute();
-        if (gameMusicManager) gameMusicManager->Unmute();
-    } else {
-        if (gameSoundManager) gameSoundManager->Mute();
-        if (gameMusicManager) gameMusicManager->Mute();
-    }
+    ::applySoundSetting(soundEnabled(), soundButton, unMutedSprite, mutedSprite, gameSoundManager,
+                        gameMusicManager);
 }
 
 bool LevelManager::soundEnabled() const {
@@ -433,21 +428,18 @@ void LevelManager::SetPlayerShootButtonDown() {
 void LevelManager::SetPlayerShootButtonUp() {
     if (player) player->ShootButtonUp();
 }
+// Through the player's setters, so it knows these flags are the buttons' and not the keyboard's.
 void LevelManager::SetPlayerIsMoveLeft() {
-    if (!player) return;
-    player->isMoveLeft = true;
-    player->isMoveRight = false;
+    if (player) player->SetIsMoveLeft();
 }
 void LevelManager::SetPlayerIsMoveRight() {
-    if (!player) return;
-    player->isMoveRight = true;
-    player->isMoveLeft = false;
+    if (player) player->SetIsMoveRight();
 }
 void LevelManager::SetPlayerNotMoveLeft() {
-    if (player) player->isMoveLeft = false;
+    if (player) player->SetNotMoveLeft();
 }
 void LevelManager::SetPlayerNotMoveRight() {
-    if (player) player->isMoveRight = false;
+    if (player) player->SetNotMoveRight();
 }
 
 bool LevelManager::playerTransitionFrozen() const {
@@ -499,8 +491,12 @@ void LevelManager::freezeMonsters(bool freeze) {
 void LevelManager::freezeWinningFlag(bool freeze) {
     if (winningFlag) freeze ? winningFlag->Freeze() : winningFlag->Unfreeze();
 }
+leap::Animator* LevelManager::bossPanelAnim() {
+    boss = scene().findObjectOfType<Boss>();
+    return boss ? boss->HPPanelAnim : nullptr;
+}
 void LevelManager::setBossPanelHidden(bool hidden) {
-    (void)hidden;
+    if (leap::Animator* panel = bossPanelAnim()) panel->setBool(isHidden_hash, hidden);
 }
 void LevelManager::UnfreezeAppearedMonsterOnStart() {
     if (!activator) return;

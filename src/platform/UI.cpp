@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/InputListener.h"
 #include "platform/Scene.h"
 
 namespace leap {
@@ -36,15 +37,25 @@ Bounds UIRect::canvasRect() const {
 void Button::press() {
     if (!interactable) return;
     ++m_pressCount;
+    if (InputListener* listener = gameObject().engine().input().listener()) listener->buttonPressed(*this);
     for (auto& f : std::vector(onPress)) f();
 }
 
 void Button::release(bool click) {
     if (m_pressCount == 0) return;
     --m_pressCount;
+    if (InputListener* listener = gameObject().engine().input().listener())
+        listener->buttonReleased(*this, click && interactable);
     for (auto& f : std::vector(onRelease)) f();
     if (click && interactable)
         for (auto& f : std::vector(onClick)) f();
+}
+
+void Button::focusClick() {
+    if (!interactable) return;
+    for (auto& f : std::vector(onPress)) f();
+    for (auto& f : std::vector(onRelease)) f();
+    for (auto& f : std::vector(onClick)) f();
 }
 
 bool Button::hitTest(Vec2 p) const {
@@ -176,11 +187,7 @@ void UISystem::updateFocus(Scene& scene, const Input& input) {
         }
         if (best) setFocus(best);
     }
-    if (input.getKeyDown(Key::Accept)) {
-        Button* target = m_focus;
-        target->press();
-        target->release(true);
-    }
+    if (input.getKeyDown(Key::Accept)) m_focus->focusClick();
 }
 
 void UISystem::process(Scene& scene, const Input& input) {

@@ -72,6 +72,9 @@ public:
     bool isPressed() const { return m_pressCount > 0; }
     void press();
     void release(bool click);
+    // Clicked by the focus's Accept. Input listeners hear of the keys that moved and pressed
+    // the focus, not of this click, so a recording replays it from those keys.
+    void focusClick();
     bool hitTest(Vec2 canvasPoint) const;
 
 private:

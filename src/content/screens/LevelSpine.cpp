@@ -6,6 +6,7 @@
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/prefabs/ServicePrefabs.h"
+#include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/OtherDialogsScreen.h"
 #include "content/screens/RatePopup.h"
@@ -353,4 +354,5 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     GameObject& dialogs = buildOtherDialogs(scene, false);
     lm.otherDialogManagerObject = &dialogs;
     lm.otherDialogsManager = dialogs.getComponent<OtherDialogsManager>();
+    buildBossHPPanel(scene, lm);
 }
