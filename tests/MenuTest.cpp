@@ -31,6 +31,15 @@ leap::Animator& pages(MenuWorld& w) {
     return *w.find<LevelSelectionManager>()->anim;
 }
 
+// The scenes a traced run went through, in order.
+std::vector<std::string> scenesOf(const std::string& trace) {
+    std::vector<std::string> scenes;
+    for (const auto& line : jsonLines(trace))
+        if (!line.contains("summary") && (scenes.empty() || scenes.back() != line["scene"]))
+            scenes.push_back(line["scene"]);
+    return scenes;
+}
+
 }  // namespace
 
 TEST(MainMenu, OpensTheThemeOnceThenPlayLeadsToTheLevelSelectionAndBackKeepsIt) {
