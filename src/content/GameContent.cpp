@@ -25,7 +25,7 @@ PrefabCatalog makeGameCatalog() {
     catalog.add(playerObjectType());
     for (ObjectType& block : blockObjectTypes()) catalog.add(std::move(block));
     catalog.add(collectableCoinType());
-    catalog.add(monsterObjectType());
+    for (ObjectType& enemy : enemyObjectTypes()) catalog.add(std::move(enemy));
     catalog.add(bossObjectType());
     catalog.add(winningFlagObjectType());
     catalog.add(playerKillerObjectType());
