@@ -37,7 +37,7 @@ const std::map<std::string, leap::Key, std::less<>>& keyNames() {
 const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
     using A = InputEvent::Action;
     static const std::map<std::string, A, std::less<>> names{
-        {"down", A::Down}, {"up", A::Up},       {"press", A::Press},  {"release", A::Release},
+        {"down", A::Down}, {"up", A::Up}, {"press", A::Press}, {"release", A::Release},
         {"tap", A::Tap},   {"pause", A::Pause}, {"resume", A::Resume}};
     return names;
 }
@@ -46,21 +46,42 @@ const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
 
 const char* scriptKeyName(leap::Key key) {
     switch (key) {
-    case leap::Key::Left: return "left";
-    case leap::Key::Right: return "right";
-    case leap::Key::Up: return "up";
-    case leap::Key::Down: return "down";
-    case leap::Key::Space: return "space";
-    case leap::Key::Escape: return "escape";
-    case leap::Key::Shoot: return "shoot";
-    case leap::Key::Enter: return "enter";
-    case leap::Key::Count: break;
+        case leap::Key::Left:
+            return "left";
+        case leap::Key::Right:
+            return "right";
+        case leap::Key::Up:
+            return "up";
+        case leap::Key::Down:
+            return "down";
+        case leap::Key::Space:
+            return "space";
+        case leap::Key::Escape:
+            return "escape";
+        case leap::Key::Shoot:
+            return "shoot";
+        case leap::Key::Enter:
+            return "enter";
+        case leap::Key::NavLeft:
+            return "menu-left";
+        case leap::Key::NavRight:
+            return "menu-right";
+        case leap::Key::NavUp:
+            return "menu-up";
+        case leap::Key::NavDown:
+            return "menu-down";
+        case leap::Key::Accept:
+            return "accept";
+        case leap::Key::Back:
+            return "back";
+        case leap::Key::Count:
+            break;
     }
     return "?";
 }
 
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
-                                                                         const std::string& label) {
+                                                                          const std::string& label) {
     std::vector<InputEvent> events;
     std::istringstream in(text);
     std::string line;
@@ -95,7 +116,9 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         if (!wantsTarget && !target.empty()) return fail(inQuotes(actionText) + " takes no target");
         if (!extra.empty()) return fail("unexpected " + inQuotes(extra) + " after the target");
         if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
-            return fail("unknown key " + inQuotes(target) + " (left, right, up, down, space, escape, shoot, enter)");
+            return fail("unknown key " + inQuotes(target) +
+                        " (left, right, up, down, space, escape, shoot, enter, menu-left, menu-right, "
+                        "menu-up, menu-down, accept, back)");
         if (!events.empty() && e.frame < events.back().frame)
             return fail("frame " + std::to_string(e.frame) + " comes after frame " +
                         std::to_string(events.back().frame));
@@ -113,9 +136,7 @@ std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const st
 
 InputPlayer::InputPlayer(std::vector<InputEvent> events) : m_events(std::move(events)) {}
 
-std::uint64_t InputPlayer::lastFrame() const {
-    return m_events.empty() ? 0 : m_events.back().frame;
-}
+std::uint64_t InputPlayer::lastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
 void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
     using A = InputEvent::Action;
@@ -123,28 +144,31 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
         const InputEvent& e = m_events[m_next++];
         if (e.frame < frame) continue;  // frames before the run started
         switch (e.action) {
-            case A::Down:
-            case A::Up:
-                engine.input().setKey(keyNames().find(e.target)->second, e.action == A::Down);
-                break;
-            case A::Press:
-            case A::Release:
-            case A::Tap: {
-                leap::GameObject* object = engine.scene().find(e.target);
-                leap::Button* button = object ? object->getComponent<leap::Button>() : nullptr;
-                if (!button) {
-                    engine.log().warning("input script line " + std::to_string(e.line) +
-                                         ": no active button named " + inQuotes(e.target));
-                    break;
-                }
-                if (e.action != A::Release) button->press();
-                if (e.action != A::Press) button->release(true);
+        case A::Down:
+        case A::Up:
+            engine.input().setKey(keyNames().find(e.target)->second, e.action == A::Down);
+            break;
+        case A::Press:
+        case A::Release:
+        case A::Tap: {
+            leap::GameObject* object = engine.scene().find(e.target);
+            leap::Button* button = object ? object->getComponent<leap::Button>() : nullptr;
+            if (!button) {
+                engine.log().warning("input script line " + std::to_string(e.line) +
+                                     ": no active button named " + inQuotes(e.target));
                 break;
             }
-            case A::Pause:
-            case A::Resume:
-                engine.applicationPause(e.action == A::Pause);
-                break;
+            // As a pointer's press does, a pressed button takes the focus.
+            if (e.action != A::Release && button->navigable && button->interactable)
+                engine.ui().setFocus(button);
+            if (e.action != A::Release) button->press();
+            if (e.action != A::Press) button->release(true);
+            break;
+        }
+        case A::Pause:
+        case A::Resume:
+            engine.applicationPause(e.action == A::Pause);
+            break;
         }
     }
 }
