@@ -40,6 +40,8 @@ constexpr float kHudFade = 0.3f;
 constexpr float kPanelFade = 0.3f;
 constexpr float kScreenFade = 0.5f;
 constexpr float kPopupLife = 0.8f;
+// Where the point scored sits across a pop-up's box: near its right end, the figure left of it.
+constexpr float kPopupSide = 0.9f;
 constexpr float kHurryUpFlash = 2.0f;
 constexpr float kButtonHitPadding = 24.0f;
 
@@ -320,8 +322,9 @@ void buildFadePanel(Scene& scene, LevelManager& lm) {
 leap::Prefab scoreEarnedCanvasTemplate() {
     auto c = std::make_shared<AnimatorController>();
     AnimationClip popup = timedClip(kPopupLife);
-    // It starts above the point scored, clear of a player standing on it, and rises from there.
-    popup.tracks.push_back(leap::keyframes({{0.0f, 2.4f}, {kPopupLife, 3.9f}}, [](GameObject& o, float rise) {
+    // The pop-up lives in the view, where the camera keeps the player centred: it stands to
+    // the side of the point scored (see the template's pivot) so it never covers the player.
+    popup.tracks.push_back(leap::keyframes({{0.0f, 0.5f}, {kPopupLife, 2.0f}}, [](GameObject& o, float rise) {
         for (auto* child : o.children())
             if (auto* r = child->getComponent<leap::UIRect>()) r->pivot.y = 0.5f - rise;
     }));
@@ -332,7 +335,7 @@ leap::Prefab scoreEarnedCanvasTemplate() {
     return [c](Scene& scene) -> GameObject& {
         GameObject& root = scene.createObject("ScoreEarnedCanvas");
         root.addComponent<leap::Canvas>().sortingOrder = 5;
-        GameObject& figure = widget(scene, "ScoreText", &root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 40});
+        GameObject& figure = widget(scene, "ScoreText", &root, {0, 0}, {kPopupSide, 0.5f}, {0, 0}, {160, 40});
         addText(figure, "", 28);
         root.addComponent<leap::Animator>(c);
         root.addComponent<ScoreEarnedText>();
