@@ -67,8 +67,8 @@ std::set<std::string> referencesOf(leap::Scene& scene) {
 
 std::vector<fs::path> levelFiles() {
     std::vector<fs::path> files;
-    for (const fs::path& dir :
-         {fs::path(LEAP_TEST_DIR) / "fixtures" / "look", fs::path(LEAP_ASSET_DIR) / "levels"})
+    for (const fs::path& dir : {fs::path(LEAP_TEST_DIR) / "fixtures" / "look",
+                                fs::path(LEAP_TEST_DIR) / "fixtures", fs::path(LEAP_ASSET_DIR) / "levels"})
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".json") files.push_back(entry.path());
     return files;
