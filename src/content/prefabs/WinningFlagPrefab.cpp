@@ -34,7 +34,7 @@ std::shared_ptr<const leap::AnimatorController> bloomController() {
         leap::AnimationClip opening;
         opening.frames = {"finish_bloom:0", "finish_bloom:1", "finish_bloom:2", "finish_bloom:3",
                           "finish_bloom:4"};
-        opening.frameRate = 12.0f;
+        opening.frameRate = 20.0f;
         opening.loop = false;
         leap::AnimationClip twinkle;
         twinkle.frames = {"finish_bloom:4", "finish_bloom:5"};
