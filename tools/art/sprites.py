@@ -297,7 +297,6 @@ def hero(skin, size, pose_name):
         cv.recolour({light: "slate", mid: "night", dark: "shadow", "sand_l": "mist"}, lambda x, y: y > neck + 2)
     elif skin == "ninja":
         # A dark hood with an eye slit and a headband whose tails stream behind.
-        cv.recolour({"white": "white"})
         cv.rect(6, ey, 14, ey + 2, "sand_l")
         for ex in (9, 12):
             if p.eyes == "open":
@@ -311,11 +310,10 @@ def hero(skin, size, pose_name):
                 cv.px(ex - 1, ey, "ink")
                 cv.px(ex, ey + 1, "ink")
                 cv.px(ex + 1, ey + 2, "ink")
-        cv.recolour({"ink": "ink"})
         cv.rect(3, ey - 2, 13, ey - 2, "plum")
         tails = {"hang": ["pp", "p.", "p."], "flow": ["ppp", "..p", "..."], "up": ["..p", ".p.", "p.."]}
         cv.pattern(0, ey - 2, tails[p.tail], {"p": "plum"})
-    # Empty (None) entries mapped by recolour above are holes; outline everything drawn.
+    # Outline everything drawn (a recolour to None above cuts a hole first).
     cv.outline("ink")
     return cv
 
@@ -614,11 +612,6 @@ def ground_tile(key, mask):
     if not right and not down:
         cv.px(15, 15, None)
     return cv
-
-
-STONE = {
-    "overworld": None, "underground": None, "castle": None, "water": None,
-}
 
 
 def stone_tile(key):
