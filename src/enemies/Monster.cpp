@@ -8,9 +8,7 @@
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
 
-void Monster::Awake() {
-    Initialization();
-}
+void Monster::Awake() { Initialization(); }
 
 void Monster::Initialization() {
     trans = &gameObject();
@@ -38,9 +36,7 @@ leap::GameObject& Monster::holder() const {
     return gameObject().parent() ? *gameObject().parent() : gameObject();
 }
 
-bool Monster::inGame() const {
-    return levelManager && levelManager->gameState == GameStates::InGame;
-}
+bool Monster::inGame() const { return levelManager && levelManager->gameState == GameStates::InGame; }
 
 void Monster::Update() {
     if (!inGame()) return;
@@ -74,8 +70,7 @@ void Monster::DetectSideCollide() {
     physics.queriesHitTriggers = false;
     const leap::Vec3 from = castEndPoint->position();
     const float direction = MoveSpeed / std::fabs(MoveSpeed);
-    isColliding =
-        static_cast<bool>(physics.raycast({from.x, from.y}, {direction, 0.0f}, kWallRayLength, layermask));
+    isColliding = static_cast<bool>(physics.raycast({from.x, from.y}, {direction, 0.0f}, kWallRayLength, layermask));
     physics.queriesHitTriggers = triggers;
     if (boxCol) boxCol->setEnabled(true);
     if (isColliding) Turn();
