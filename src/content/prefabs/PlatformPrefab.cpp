@@ -116,12 +116,17 @@ void squashBox(leap::GameObject& spring, float time) {
     auto* s = spring.getComponent<SpringJumper>();
     auto* box = spring.getComponent<leap::BoxShape>();
     if (!s || !box) return;
+    // In step with the drop events, which allow for the clip time's rounding the same way.
+    constexpr float kSlack = 1e-5f;
+    const auto reached = [time](int step) { return time + kSlack >= static_cast<float>(step) * kSquashStep; };
     float squash = 0.0f;
-    if (time >= kSquashStep) squash += s->dropdistance1;
-    if (time >= 2 * kSquashStep) squash += s->dropdistance2;
-    if (time >= 3 * kSquashStep) squash += s->dropdistance3;
-    if (time >= 4 * kSquashStep) squash = 0.0f;
-    box->setSize({kSpringWidth, 1.0f - squash});
+    if (reached(1)) squash += s->dropdistance1;
+    if (reached(2)) squash += s->dropdistance2;
+    if (reached(3)) squash += s->dropdistance3;
+    if (reached(4)) squash = 0.0f;
+    const Vec2 size{kSpringWidth, 1.0f - squash};
+    if (box->size() == size) return;
+    box->setSize(size);
     box->setOffset({0.0f, -squash / 2.0f});
 }
 
