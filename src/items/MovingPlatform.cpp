@@ -1,6 +1,5 @@
 #include "items/MovingPlatform.h"
 
-#include "items/PlatformRider.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "player/PlayerController.h"
@@ -17,10 +16,6 @@ leap::Vec3 moveTowards(leap::Vec3 from, leap::Vec3 to, float maxStep) {
 
 }  // namespace
 
-void MovingPlatform::Awake() {
-    player = scene().findObjectOfType<PlayerController>();
-}
-
 void MovingPlatform::Start() {
     targetPosition = Position1;
 }
@@ -31,17 +26,9 @@ void MovingPlatform::Update() {
     oldPos = o.position();
     o.setPosition(moveTowards(oldPos, targetPosition->position(), moveSpeed * engine().time().deltaTime));
     newPos = o.position();
-    if (isPlayerAttached && player) carryRider(*player, o, newPos.y - oldPos.y);
+    carryRider(newPos.y - oldPos.y);
     if (Position1 && newPos.xy() == Position1->position().xy()) targetPosition = Position2;
     if (Position2 && newPos.xy() == Position2->position().xy()) targetPosition = Position1;
-}
-
-void MovingPlatform::OnTriggerEnter2D(leap::Shape& other) {
-    if (other.gameObject().compareTag("Player_Foot")) isPlayerAttached = true;
-}
-
-void MovingPlatform::OnTriggerExit2D(leap::Shape& other) {
-    if (other.gameObject().compareTag("Player_Foot")) isPlayerAttached = false;
 }
 
 void MovingPlatform::Freeze() {
