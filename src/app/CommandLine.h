@@ -17,9 +17,11 @@ struct RunOptions {
     std::optional<std::string> trace;  // a path, or "-" for standard output
     bool traceObjects = false;         // each trace line lists the placed objects too
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> record;  // write the run's input as a script
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> screenshot;
     std::vector<std::string> checkLevel;  // --check-level paths
+    std::vector<std::string> convertLevel;  // --convert-level IN OUT
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 #include "content/levels/LevelScene.h"
 #include "content/prefabs/ActivationPrefab.h"
 #include "content/prefabs/BlockPrefab.h"
+#include "content/prefabs/BossPrefab.h"
 #include "content/prefabs/CoinPrefab.h"
 #include "content/prefabs/HazardPrefab.h"
 #include "content/prefabs/MonsterPrefab.h"
@@ -24,6 +25,7 @@ PrefabCatalog makeGameCatalog() {
     for (ObjectType& block : blockObjectTypes()) catalog.add(std::move(block));
     catalog.add(collectableCoinType());
     catalog.add(monsterObjectType());
+    catalog.add(bossObjectType());
     catalog.add(winningFlagObjectType());
     catalog.add(playerKillerObjectType());
     catalog.add(killMonsterBoxObjectType());

@@ -84,6 +84,11 @@ public:
     leap::GameObject& holder() const;
 
 protected:
+    // The references every enemy kind takes on creation: its own parts and the scene's
+    // controllers.
+    void findCollaborators();
+    // Turns at the patrol markers `leftmost` and `rightmost`.
+    void PatrolTurn();
     void Turn();
     bool inGame() const;
 };

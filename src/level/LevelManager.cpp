@@ -7,12 +7,13 @@
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
+#include "enemies/Boss.h"
 #include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
-#include "player/PlayerController.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
 #include "platform/Engine.h"
+#include "player/PlayerController.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void LevelManager::Awake() {
             const float y = activator ? activator->position().y : sweepingShredder->position().y;
             sweepingShredder->setPosition({rightViewportVector3.x + 3.5f, y, 0.0f});
         }
-        if (leftShredder) leftShredder->setPosition({leftViewportVector3.x - 2.5f, leftShredder->position().y, 0.0f});
+        if (leftShredder)
+            leftShredder->setPosition({leftViewportVector3.x - 2.5f, leftShredder->position().y, 0.0f});
     }
 
     audioSource = gameObject().getComponent<leap::AudioPlayer>();
@@ -363,7 +365,8 @@ void LevelManager::GameOverStarts() {
         gameOverPanel->setActive(true);
         if (auto* a = animatorOf(gameOverPanel)) a->setBool(isFadeIn_hash, true);
     }
-    if (bossAppeared) setBossPanelHidden(true);
+    if (bossAppeared)
+        if (leap::Animator* panel = bossPanelAnim()) panel->setBool(isFadeIn_hash, false);
     FreezeAllObjectsLost();
     if (gameMusicManager) gameMusicManager->state = 2;
     if (gameManager) gameManager->PlayerToNormal();
@@ -428,21 +431,18 @@ void LevelManager::SetPlayerShootButtonDown() {
 void LevelManager::SetPlayerShootButtonUp() {
     if (player) player->ShootButtonUp();
 }
+// Through the player's setters, so it knows these flags are the buttons' and not the keyboard's.
 void LevelManager::SetPlayerIsMoveLeft() {
-    if (!player) return;
-    player->isMoveLeft = true;
-    player->isMoveRight = false;
+    if (player) player->SetIsMoveLeft();
 }
 void LevelManager::SetPlayerIsMoveRight() {
-    if (!player) return;
-    player->isMoveRight = true;
-    player->isMoveLeft = false;
+    if (player) player->SetIsMoveRight();
 }
 void LevelManager::SetPlayerNotMoveLeft() {
-    if (player) player->isMoveLeft = false;
+    if (player) player->SetNotMoveLeft();
 }
 void LevelManager::SetPlayerNotMoveRight() {
-    if (player) player->isMoveRight = false;
+    if (player) player->SetNotMoveRight();
 }
 
 bool LevelManager::playerTransitionFrozen() const {
@@ -494,8 +494,12 @@ void LevelManager::freezeMonsters(bool freeze) {
 void LevelManager::freezeWinningFlag(bool freeze) {
     if (winningFlag) freeze ? winningFlag->Freeze() : winningFlag->Unfreeze();
 }
+leap::Animator* LevelManager::bossPanelAnim() {
+    boss = scene().findObjectOfType<Boss>();
+    return boss ? boss->HPPanelAnim : nullptr;
+}
 void LevelManager::setBossPanelHidden(bool hidden) {
-    (void)hidden;
+    if (leap::Animator* panel = bossPanelAnim()) panel->setBool(isHidden_hash, hidden);
 }
 void LevelManager::UnfreezeAppearedMonsterOnStart() {
     if (!activator) return;

@@ -4,6 +4,7 @@
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/InputListener.h"
 
 namespace leap {
 
@@ -137,6 +138,7 @@ void Engine::step(const std::function<void()>& render) {
 void Engine::applicationPause(bool paused) {
     if (m_appPaused == paused) return;
     m_appPaused = paused;
+    if (InputListener* listener = m_input.listener()) listener->applicationPaused(paused);
     m_scene->broadcastApplicationPause(paused);
     // A phone may kill a backgrounded game without warning.
     if (paused) m_prefs->flush();

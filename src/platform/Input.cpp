@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include "platform/InputListener.h"
+
 namespace leap {
 
 void Input::beginFrame() {
@@ -13,6 +15,7 @@ void Input::setKey(Key key, bool down) {
     if (m_held[i] == down) return;
     m_held[i] = down;
     (down ? m_pressed : m_released)[i] = true;
+    if (m_listener) m_listener->keyChanged(key, down);
 }
 
 void Input::pointerDown(std::int64_t id, Vec2 p) {

@@ -5,6 +5,7 @@
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
+#include "content/prefabs/PropValue.h"
 #include "enemies/Monster.h"
 #include "platform/Animator.h"
 #include "platform/Physics.h"
@@ -58,14 +59,7 @@ const std::shared_ptr<const leap::AnimatorController>& controllerFor(const std::
 
 template <class T>
 T prop(const ObjectSpec& spec, const char* name, T fallback) {
-    auto it = spec.props.find(name);
-    if (it == spec.props.end()) return fallback;
-    if constexpr (std::is_same_v<T, bool>)
-        return it->is_boolean() ? it->get<bool>() : fallback;
-    else if constexpr (std::is_same_v<T, std::string>)
-        return it->is_string() ? it->get<std::string>() : fallback;
-    else
-        return it->is_number() ? it->get<T>() : fallback;
+    return propValue<T>(spec, name, fallback);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "content/levels/LevelFile.h"
+#include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/UiBuild.h"
 #include "core/GameManager.h"
@@ -352,4 +353,5 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
     buildLevelEndPanels(scene, lm);
+    buildBossHPPanel(scene, lm);
 }
