@@ -195,7 +195,7 @@ ObjectType tubeTrapType() {
     addProps(type, tubeTrapTunables());
     type.props.emplace("tubeHeight", PropSpec::intRange(1, 8));
     type.build = [](leap::Scene& scene, const ObjectSpec& spec) -> leap::GameObject& {
-        const int height = propOr<int>(spec, "tubeHeight", 2);
+        const int height = propValue<int>(spec, "tubeHeight", 2);
         const float h = static_cast<float>(height);
         auto& holder = scene.createObject("TubeTrapHolder");
         holder.setPosition({spec.x, spec.y - 0.5f, 0.0f});
@@ -283,10 +283,10 @@ ObjectType cannonType() {
         auto& sprite = o.addComponent<leap::SpriteRenderer>("hazard_cannon:normal", kTubeOrder);
         auto& spawn = marker(scene, "ShellSpawnPos", markerOr(spec, type, "shellSpawnPos"), &o);
         ShellSettings s;
-        s.moveSpeed = propOr<float>(spec, "moveSpeed", s.moveSpeed);
-        s.fallSpeed = propOr<float>(spec, "fallSpeed", s.fallSpeed);
-        s.bounce = propOr<float>(spec, "PlayerBounceForce", s.bounce);
-        s.stompHeight = propOr<float>(spec, "stompHeight", s.stompHeight);
+        s.moveSpeed = propValue<float>(spec, "moveSpeed", s.moveSpeed);
+        s.fallSpeed = propValue<float>(spec, "fallSpeed", s.fallSpeed);
+        s.bounce = propValue<float>(spec, "PlayerBounceForce", s.bounce);
+        s.stompHeight = propValue<float>(spec, "stompHeight", s.stompHeight);
         sprite.flipX = s.moveSpeed > 0.0f;
         auto& c = o.addComponent<Cannon>();
         c.normalSprite = "hazard_cannon:normal";
@@ -327,7 +327,7 @@ ObjectType radiationType() {
         auto& o = scene.createObject("Radiation");
         o.setPosition({spec.x, spec.y, 0.0f});
         o.addComponent<leap::SpriteRenderer>("deco_radiation", kDecorOrder);
-        o.addComponent<Radiation>().isRight = propOr<bool>(spec, "isRight", true);
+        o.addComponent<Radiation>().isRight = propValue<bool>(spec, "isRight", true);
         return o;
     };
     return type;
@@ -344,7 +344,7 @@ ObjectType rotatorType() {
         cog.addComponent<leap::SpriteRenderer>("deco_cog", kDecorOrder);
         auto& r = o.addComponent<RotatorByMe>();
         r._transform = &cog;
-        r._speed = propOr<float>(spec, "_speed", r._speed);
+        r._speed = propValue<float>(spec, "_speed", r._speed);
         return o;
     };
     return type;

@@ -28,7 +28,7 @@ using leap::Vec2;
 // A platform of `width` cells: a kinematic body moved by code, a solid box, one picture a cell.
 leap::GameObject& platformBody(leap::Scene& scene, const ObjectSpec& spec, const std::string& name,
                                const std::string& look) {
-    const int width = propOr<int>(spec, "width", 3);
+    const int width = propValue<int>(spec, "width", 3);
     auto& o = scene.createObject(name);
     o.setLayer(kPlatformLayer);
     o.setPosition({spec.x, spec.y, 0.0f});

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/PrefabCatalog.h"
+#include "content/prefabs/PropValue.h"
 
 // One tunable field of a behaviour B, under the prop name a level file sets it by.
 template <class B>
@@ -43,19 +43,6 @@ void applyProps(B& behaviour, const ObjectSpec& spec, const std::vector<Tunable<
             },
             t.field);
     }
-}
-
-// A prop read straight from the file, for tunables of the prefab rather than of a behaviour.
-template <class T>
-T propOr(const ObjectSpec& spec, std::string_view name, T fallback) {
-    const auto found = spec.props.find(std::string(name));
-    if (found == spec.props.end()) return fallback;
-    if constexpr (std::is_same_v<T, bool>)
-        return found->is_boolean() ? found->template get<bool>() : fallback;
-    else if constexpr (std::is_same_v<T, std::string>)
-        return found->is_string() ? found->template get<std::string>() : fallback;
-    else
-        return found->is_number() ? static_cast<T>(found->template get<double>()) : fallback;
 }
 
 // A marker's world position: where the file (or the type's default) put it.
