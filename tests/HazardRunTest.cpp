@@ -120,3 +120,22 @@ TEST(HazardRun, AFireStickBurnsAPlayerWhoWalksIntoIt) {
     EXPECT_LT(num(at["x"]), 11.5f) << "before the block under the pivot";
     EXPECT_EQ(run.summary["result"], "lost");
 }
+
+TEST(HazardRun, AFireballBurnsATubeTrapThatFadesAway) {
+    PlayedRun run = play("tubetrap_fireball", 400);
+    ASSERT_EQ(run.frames.size(), 400u);
+    int burnt = -1, gone = -1;
+    for (const leap::Json& f : run.frames) {
+        const int frame = f["frame"].get<int>();
+        if (burnt < 0 && object(f, "Player_Projectile") && f["score"].get<int>() == 1200) burnt = frame;
+        if (burnt > 0 && gone < 0 && !object(f, "TubeTrap")) gone = frame;
+    }
+    // 1000 for the growth food, then the trap's 200.
+    ASSERT_GT(burnt, 0) << "a fireball met the trap";
+    EXPECT_EQ(run.frames[static_cast<std::size_t>(burnt)]["player"]["playerState"], 3);
+    // From 0.8 down by 0.05 a frame, the first step in the frame of the hit: gone once less than
+    // one step is left, after some fifteen frames (float rounding decides the last one).
+    EXPECT_GE(gone - burnt, 14);
+    EXPECT_LE(gone - burnt, 15);
+    EXPECT_EQ(run.summary["score"], 1200);
+}
