@@ -223,7 +223,7 @@ TEST(HazardFreeze, EveryFreezableHazardHoldsStillWhilePausedAndTheSpinnersKeepTu
     EXPECT_FALSE(w.the<Spike>().boxCol->enabled()) << "a frozen spike makes no contacts";
     w.step(40);
     EXPECT_EQ(snapshot(w), held);
-    EXPECT_NEAR(w.the<Radiation>().gameObject().rotation() - radiation, -80.0f * 40 * w.dt() * -1, 0.01f);
+    EXPECT_NEAR(w.the<Radiation>().gameObject().rotation() - radiation, 80.0f * 40 * w.dt(), 0.01f);
     EXPECT_NE(w.named("Cog")->rotation(), cog);
 
     ASSERT_TRUE(w.resume());
