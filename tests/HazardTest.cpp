@@ -178,8 +178,6 @@ TEST(HazardContact, ABlinkingPlayerWalksThroughSpikesUnharmed) {
     EXPECT_FALSE(w.pc().isDying);
 }
 
-// --- Holding the world still -----------------------------------------------------------------
-
 namespace {
 
 std::vector<ObjectSpec> everyHazard() {
@@ -268,8 +266,6 @@ TEST(HazardFreeze, AHazardEnabledWhileTheWorldIsHeldStartsAtOnceButASpikeStaysAs
     EXPECT_FALSE(spike.getComponent<Spike>()->boxCol->enabled());
 }
 
-// --- Cannon and its balls --------------------------------------------------------------------
-
 TEST(CannonTest, FiresOnItsFirstUnfrozenFrameThenAtItsInterval) {
     HazardWorld w(
         {HazardWorld::spec("Cannon", 20.5f, 2.5f, {{"ShootGapDuration", 1.0}, {"moveSpeed", -3.0}})});
@@ -344,8 +340,6 @@ TEST(CannonTest, ABallLeavesAtTheLeftEdgeOrBelowTheLevelAndComesBackFlying) {
     EXPECT_GT(shell.gameObject().position().x, 0.0f);
 }
 
-// --- The leaping fireball ----------------------------------------------------------------------
-
 TEST(UpDownFireballTest, LeapsPastItsTopFallsBackWaitsAtTheBottomAndTurnsOverToFall) {
     HazardWorld w(
         {HazardWorld::spec("UpDownFireball", 12.5f, 2.5f, {{"moveSpeed", 5.0}, {"waitDuration", 1.0}})});
@@ -399,8 +393,6 @@ TEST(UpDownFireballTest, TheLeftEdgeRemovesTheFireballWithItsMarkers) {
     EXPECT_FALSE(holder->activeSelf());
 }
 
-// --- The tube trap -------------------------------------------------------------------------------
-
 TEST(TubeTrapTest, GotHitExplodesScoresAndFadesFromEightTenthsPerFrame) {
     HazardWorld w({HazardWorld::spec("TubeTrap", 20.0f, 2.5f, {{"ScoreValue", 300}, {"FadeRate", 0.1}})});
     ASSERT_TRUE(w.ok()) << w.problems;
@@ -452,8 +444,6 @@ TEST(TubeTrapTest, TheLeftEdgeRemovesTheWholeTube) {
     w.step(3);
     EXPECT_FALSE(holder->activeSelf());
 }
-
-// --- Fire stick, bubble, spinners, obstacles ----------------------------------------------------
 
 TEST(RotatingFireStickTest, TurnsEitherWayAtItsRateWithItsBoxFollowing) {
     struct Case {

@@ -190,8 +190,6 @@ TEST(FallingPlatformTest, StartsFallingWhenTheFeetArriveAndNeverComesBack) {
     EXPECT_LT(last, -20.0f);
 }
 
-// --- The spring ----------------------------------------------------------------------------------
-
 TEST(SpringTest, SquashesUnderThePlayerInThreeDropsThenThrowsItUp) {
     HazardWorld w({W::spec(
         "SpringJumper", 10.5f, 2.5f,

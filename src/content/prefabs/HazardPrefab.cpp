@@ -57,8 +57,6 @@ leap::GameObject& marker(leap::Scene& scene, const char* name, Vec2 at, leap::Ga
     return m;
 }
 
-// --- Spike --------------------------------------------------------------------------------
-
 ObjectType spikeType() {
     ObjectType type;
     type.name = "Spike";
@@ -78,8 +76,6 @@ ObjectType spikeType() {
     };
     return type;
 }
-
-// --- RotatingFireStick --------------------------------------------------------------------
 
 const std::vector<Tunable<RotatingFireStick>>& fireStickTunables() {
     using F = RotatingFireStick;
@@ -123,8 +119,6 @@ ObjectType fireStickType() {
     return type;
 }
 
-// --- UpDownFireball -----------------------------------------------------------------------
-
 const std::vector<Tunable<UpDownFireball>>& fireballTunables() {
     using F = UpDownFireball;
     static const std::vector<Tunable<F>> t = {
@@ -161,8 +155,6 @@ ObjectType fireballType() {
     };
     return type;
 }
-
-// --- TubeTrap -----------------------------------------------------------------------------
 
 const std::vector<Tunable<TubeTrap>>& tubeTrapTunables() {
     static const std::vector<Tunable<TubeTrap>> t = {
@@ -224,8 +216,6 @@ ObjectType tubeTrapType() {
     };
     return type;
 }
-
-// --- Cannon and Shell ---------------------------------------------------------------------
 
 struct ShellSettings {
     float moveSpeed = -4.0f;
@@ -300,8 +290,6 @@ ObjectType cannonType() {
     return type;
 }
 
-// --- Bubble and the spinners --------------------------------------------------------------
-
 ObjectType bubbleType() {
     ObjectType type;
     type.name = "Bubble";
@@ -349,8 +337,6 @@ ObjectType rotatorType() {
     };
     return type;
 }
-
-// --- Obstacle and Spider ------------------------------------------------------------------
 
 const std::vector<Tunable<Obstacle>>& obstacleTunables() {
     static const std::vector<Tunable<Obstacle>> t = {

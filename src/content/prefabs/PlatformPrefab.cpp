@@ -98,8 +98,6 @@ ObjectType fallingPlatformType() {
                            {{"YVelocity", &P::YVelocity, PropSpec::floatRange(-30, -0.1)}});
 }
 
-// --- SpringJumper -------------------------------------------------------------------------
-
 const std::vector<Tunable<SpringJumper>>& springTunables() {
     using S = SpringJumper;
     static const std::vector<Tunable<S>> t = {
