@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/DesktopServices.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "content/GameContent.h"
@@ -142,6 +143,14 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
 
     std::optional<std::filesystem::path> dataDir = o.dataDir;
     if (!dataDir && windowed) dataDir = leap::sdl::userDataDir();
+    leap::Log settingsLog;
+    config.services.settings =
+        leap::Settings::load(dataDir ? std::optional(*dataDir / "settings.json") : std::nullopt, settingsLog);
+    if (auto bad = makeDesktopServices(config.services, dataDir)) {
+        std::cerr << "leapling: " << *bad << '\n';
+        return 2;
+    }
+    config.settleServices = !windowed;
     config.seed = o.seed;
     // A headless run without --data-dir never touches the player's saved game.
     if (dataDir) config.prefsFile = *dataDir / "prefs.json";

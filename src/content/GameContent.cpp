@@ -10,6 +10,7 @@
 #include "content/prefabs/MonsterPrefab.h"
 #include "content/prefabs/PlatformPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "content/prefabs/WinningFlagPrefab.h"
 
 GameContent::GameContent(std::filesystem::path assets)
@@ -24,7 +25,7 @@ PrefabCatalog makeGameCatalog() {
     catalog.add(playerObjectType());
     for (ObjectType& block : blockObjectTypes()) catalog.add(std::move(block));
     catalog.add(collectableCoinType());
-    catalog.add(monsterObjectType());
+    for (ObjectType& enemy : enemyObjectTypes()) catalog.add(std::move(enemy));
     catalog.add(bossObjectType());
     catalog.add(winningFlagObjectType());
     catalog.add(playerKillerObjectType());
@@ -42,8 +43,8 @@ std::string GameContent::startScene() const {
 
 std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
     std::vector<leap::SceneDefinition> scenes;
-    // The menus are empty scenes until they are built.
-    scenes.push_back({"0A", [](leap::Scene&) {}});
+    // The main menu holds the services; the level selection is empty until it is built.
+    scenes.push_back({"0A", [](leap::Scene& scene) { buildServicesMenu(scene); }});
     scenes.push_back({"0B", [](leap::Scene&) {}});
     for (int n = 1; n <= 60; ++n) {
         scenes.push_back({std::to_string(n), [this, n, &log](leap::Scene& scene) {

@@ -45,15 +45,17 @@ bool Monster::inGame() const {
     return levelManager && levelManager->gameState == GameStates::InGame;
 }
 
+bool Monster::WaitOrFade() {
+    if (appeared && !isDying && !frozen) return false;
+    if (isStomped && !frozen)
+        DetectFadeWait();
+    else if (isFading && !frozen)
+        Fading();
+    return true;
+}
+
 void Monster::Update() {
-    if (!inGame()) return;
-    if (!appeared || isDying || frozen) {
-        if (isStomped && !frozen)
-            DetectFadeWait();
-        else if (isFading && !frozen)
-            Fading();
-        return;
-    }
+    if (!inGame() || WaitOrFade()) return;
     if (rb2D) {
         const leap::Vec2 v = rb2D->velocity();
         if (v.x != MoveSpeed) rb2D->setVelocity({MoveSpeed, v.y});
@@ -184,7 +186,7 @@ void Monster::Unfreeze() {
         rb2D->setType(leap::BodyType::Dynamic);
         rb2D->setVelocity(velocityBeforeFreeze);
     }
-    if (!isDying) trans->setLayer(kWalkingLayer);
+    if (!isDying) trans->setLayer(aliveLayer);
 }
 
 void Monster::OnTriggerEnter2D(leap::Shape& other) {

@@ -1,4 +1,5 @@
 #include "level/LevelManager.h"
+#include "services/AdManagernew.h"
 
 #include <charconv>
 #include <cstdio>
@@ -358,7 +359,7 @@ void LevelManager::AddOnWithoutPause() {
 }
 
 void LevelManager::GameOverStarts() {
-    // The advertising controller's HidenBanner goes first, when the scene has one.
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
     engine().log().info("Loseeeeeeeeee");
     if (auto* a = animatorOf(gameUICanvas)) a->setBool(isFadeOut_hash, true);
     if (gameOverPanel) {

@@ -23,6 +23,8 @@ struct Pointer {
 class Input {
 public:
     void beginFrame();
+    // Something over the game (an ad card) took this frame's keys: the game sees none held.
+    void swallowKeys();
 
     void setKey(Key key, bool down);
     bool getKey(Key key) const { return m_held[index(key)]; }

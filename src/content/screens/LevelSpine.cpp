@@ -7,6 +7,7 @@
 #include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/UiBuild.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
@@ -330,6 +331,7 @@ leap::Prefab scoreEarnedCanvasTemplate() {
 
 void buildLevelSpine(Scene& scene, const LevelData& level) {
     scene.createObject("GameManager").addComponent<GameManager>();
+    addAdManager(scene);
     GameObject& music = scene.createObject("GameMusicManager");
     music.addComponent<leap::AudioPlayer>();
     music.addComponent<GameMusicManager>();
