@@ -1,5 +1,6 @@
 #include "enemies/TubeTrap.h"
 
+#include "core/FadeStep.h"
 #include "core/GameSoundManager.h"
 #include "enemies/HazardContact.h"
 #include "level/LevelManager.h"
@@ -19,14 +20,7 @@ void TubeTrap::OnEnable() {
 
 void TubeTrap::Update() {
     if (!isFading || frozen) return;
-    // Per frame, not per second.
-    FadeLeft -= FadeRate;
-    if (spriteRend) {
-        color = spriteRend->color;
-        color.a = FadeLeft;
-        spriteRend->color = color;
-    }
-    if (FadeLeft < FadeRate) {
+    if (fadeStep(spriteRend, FadeLeft, FadeRate, color)) {
         gameObject().setActive(false);
         isFading = false;
     }
