@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <variant>
 
@@ -75,7 +77,10 @@ TEST(InputRecorder, WritesEachInputInTheFrameItActsIn) {
 }
 
 TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
-    const std::string dir = ::testing::TempDir();
+    // A folder of this run's own: saved games left by other runs would change the traces.
+    const std::string dir = ::testing::TempDir() + "leapling-recorder-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     const std::string recording = dir + "/recorded-2.txt";
     const std::string level = " --headless --scene 2 --trace - --data-dir " + dir;
     auto played = runLeapling(
@@ -90,4 +95,5 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
         runLeapling("--headless --scene 1 --frames 1 --record " + dir + "/no/such/dir/r.txt", true);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.out.find("cannot write recording"), std::string::npos) << unwritable.out;
+    std::filesystem::remove_all(dir);
 }
