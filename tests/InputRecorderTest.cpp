@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -77,12 +76,12 @@ TEST(InputRecorder, WritesEachInputInTheFrameItActsIn) {
 }
 
 TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
-    // A folder of this run's own: saved games left by other runs would change the traces.
-    const std::string dir = ::testing::TempDir() + "leapling-recorder-" + std::to_string(::getpid());
+    // Fresh saved games for both runs: the gems a won level pays show in the trace.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "recorder";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    const std::string recording = dir + "/recorded-2.txt";
-    const std::string level = " --headless --scene 2 --trace - --data-dir " + dir;
+    const std::string recording = (dir / "recorded-2.txt").string();
+    const std::string level = " --headless --scene 2 --trace - --data-dir " + dir.string();
     auto played = runLeapling(
         level + "/a --input " + std::string(LEAP_TEST_DIR) + "/solutions/2.txt --record " + recording, false);
     ASSERT_EQ(played.status, 0) << played.out;
@@ -92,8 +91,7 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
     EXPECT_NE(played.out.find("\"result\":\"won\""), std::string::npos);
 
     auto unwritable =
-        runLeapling("--headless --scene 1 --frames 1 --record " + dir + "/no/such/dir/r.txt", true);
+        runLeapling("--headless --scene 1 --frames 1 --record " + (dir / "no/such/dir/r.txt").string(), true);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.out.find("cannot write recording"), std::string::npos) << unwritable.out;
-    std::filesystem::remove_all(dir);
 }

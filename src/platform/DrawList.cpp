@@ -16,6 +16,7 @@ DrawList DrawList::collect(Engine& engine) {
         list.view = {cam->gameObject().position().xy(), cam->viewHeight(), cam->aspect,
                      cam->background};
     }
+    const Button* focused = engine.ui().focused();
     engine.scene().forEachObject([&](GameObject& o) {
         if (o.isDestroyed() || !o.activeInHierarchy()) return;
         if (auto* r = o.getComponent<SpriteRenderer>(); r && r->enabled && !r->sprite.empty()) {
@@ -39,6 +40,18 @@ DrawList DrawList::collect(Engine& engine) {
             w.color = img->color;
             w.canvasOrder = canvas->sortingOrder;
             list.widgets.push_back(std::move(w));
+        }
+        if (focused && &focused->gameObject() == &o) {
+            // The focus ring sits over the button, under its label.
+            Widget ring;
+            ring.kind = Widget::Kind::Image;
+            ring.id = o.serial() | kFocusRingBit;
+            ring.rect = rect->canvasRect();
+            ring.rect.expand(kFocusRingMargin * 2.0f);
+            ring.sprite = kFocusRingSprite;
+            ring.color = {1.0f, 1.0f, 1.0f, 1.0f};
+            ring.canvasOrder = canvas->sortingOrder;
+            list.widgets.push_back(std::move(ring));
         }
         if (auto* text = o.getComponent<Text>(); text && text->enabled && !text->text.empty()) {
             Widget w;
