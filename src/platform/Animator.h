@@ -24,7 +24,7 @@ struct AnimationClip {
     std::vector<std::string> frames;  // sprite names, shown in turn
     float frameRate = 10.0f;          // frames per second
     bool loop = true;
-    float duration = 0.0f;            // clip length when it has no frames (tracks only)
+    float duration = 0.0f;  // clip length when it has no frames (tracks only)
     std::vector<AnimationEvent> events;
     std::vector<AnimationTrack> tracks;
 
@@ -73,8 +73,7 @@ struct AnimatorController {
     int addFloat(std::string_view name);
     AnimatorState& addState(std::string_view name, AnimationClip clip, float speed = 1.0f);
     AnimatorTransition& addTransition(std::string_view from, std::string_view to,
-                                      std::vector<AnimatorCondition> conditions,
-                                      bool hasExitTime = false);
+                                      std::vector<AnimatorCondition> conditions, bool hasExitTime = false);
     const AnimatorState* state(int id) const;
 };
 
@@ -110,6 +109,7 @@ public:
     float stateTime() const { return m_time; }
     float normalizedTime() const;
     const std::string& currentFrame() const;
+    const AnimatorController& controller() const { return *m_controller; }
 
     void advance(float dt);
 

@@ -9,12 +9,15 @@
 
 namespace leap {
 
+namespace {
+constexpr float kPressedShade = 0.6f;
+}
+
 DrawList DrawList::collect(Engine& engine) {
     DrawList list;
     if (Camera* cam = engine.mainCamera()) {
         list.hasView = true;
-        list.view = {cam->gameObject().position().xy(), cam->viewHeight(), cam->aspect,
-                     cam->background};
+        list.view = {cam->gameObject().position().xy(), cam->viewHeight(), cam->aspect, cam->background};
     }
     const Button* focused = engine.ui().focused();
     engine.scene().forEachObject([&](GameObject& o) {
@@ -23,8 +26,8 @@ DrawList DrawList::collect(Engine& engine) {
             Vec2 s = o.lossyScale();
             if (r->flipX) s.x = -s.x;
             if (r->flipY) s.y = -s.y;
-            list.sprites.push_back({o.serial(), r->sprite, o.position().xy(), s, r->size,
-                                    o.rotation(), r->color, r->sortingOrder});
+            list.sprites.push_back({o.serial(), r->sprite, o.position().xy(), s, r->size, o.rotation(),
+                                    r->color, r->sortingOrder});
         }
         auto* rect = o.getComponent<UIRect>();
         if (!rect) return;
@@ -38,6 +41,10 @@ DrawList DrawList::collect(Engine& engine) {
             w.rect = rect->canvasRect();
             w.sprite = img->sprite;
             w.color = img->color;
+            // A held button darkens, so a thumb feels it took.
+            if (auto* button = o.getComponent<Button>(); button && button->isPressed())
+                w.color = {w.color.r * kPressedShade, w.color.g * kPressedShade, w.color.b * kPressedShade,
+                           w.color.a};
             w.canvasOrder = canvas->sortingOrder;
             list.widgets.push_back(std::move(w));
         }
