@@ -101,6 +101,10 @@ void Animator::onDetach() {
     m_registered = false;
 }
 
+void Animator::onHierarchyActiveChanged() {
+    if (m_registered && gameObject().activeInHierarchy()) gameObject().engine().listAnimator(this);
+}
+
 std::size_t Animator::parameterIndex(int id) const {
     const auto& ps = m_controller->parameters;
     for (std::size_t i = 0; i < ps.size(); ++i)

@@ -113,8 +113,10 @@ public:
     void advance(float dt);
 
 private:
+    friend class Engine;
     void onAttach() override;
     void onDetach() override;
+    void onHierarchyActiveChanged() override;
     void enter(const AnimatorState* state);
     void fireEvents(float from, float to);
     void applyPose();
@@ -127,6 +129,8 @@ private:
     float m_time = 0.0f;
     bool m_freshEntry = true;
     bool m_registered = false;
+    std::uint64_t m_order = 0;  // the engine's: advancing order
+    bool m_listed = false;      // in the engine's list of animators on active objects
 };
 
 }  // namespace leap

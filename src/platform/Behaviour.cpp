@@ -20,6 +20,7 @@ void Behaviour::setEnabled(bool enabled) {
     if (!gameObject().activeInHierarchy() || gameObject().isDestroyed()) return;
     if (enabled) {
         scene().enable(*this);
+        scene().relist(*this);
     } else {
         scene().disable(*this);
     }

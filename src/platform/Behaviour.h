@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,11 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // A behaviour without its own per-frame hook says so the first time the empty one runs,
+    // and leaves that pass for good.
+    virtual void Update() { m_hooks &= ~kUpdateHook; }
+    virtual void LateUpdate() { m_hooks &= ~kLateUpdateHook; }
+    virtual void FixedUpdate() { m_hooks &= ~kFixedUpdateHook; }
     virtual void OnTriggerEnter2D(Shape& /*other*/) {}
     virtual void OnTriggerExit2D(Shape& /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision& /*collision*/) {}
@@ -69,11 +72,21 @@ private:
     friend class GameObject;
     bool isBehaviour() const override { return true; }
 
+    static constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
     bool m_enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
     bool m_destroyCalled = false;
+    // The scene's bookkeeping: creation order, the per-frame hooks it has, the lists it is in.
+    std::uint64_t m_order = 0;
+    unsigned m_hooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+    bool m_awaitingAwake = false;
+    bool m_awaitingStart = false;
+    bool m_inFixedUpdates = false;
+    bool m_inUpdates = false;
+    bool m_inLateUpdates = false;
     std::vector<std::pair<std::string, std::function<void()>>> m_operations;
 };
 

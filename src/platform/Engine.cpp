@@ -114,10 +114,14 @@ void Engine::step(const std::function<void()>& render) {
     m_scheduler.runDue(m_time);
 
     // 5. Animation.
-    std::vector<Animator*> animators = m_animators;  // events may create or remove animators
-    for (auto* a : animators)
-        if (std::find(m_animators.begin(), m_animators.end(), a) != m_animators.end())
-            a->advance(m_time.deltaTime);
+    // Animators added by an event wait for the next frame; those left inactive drop out.
+    auto live = [](const Animator& a) {
+        return a.m_registered && !a.gameObject().isDestroyed() && a.gameObject().activeInHierarchy();
+    };
+    m_animators.visit(m_nextAnimatorOrder, [&](Animator& a) {
+        if (live(a)) a.advance(m_time.deltaTime);
+    });
+    m_animators.compact(live, &Animator::m_listed);
 
     // 6. Late update.
     m_scene->runLateUpdate();
@@ -144,8 +148,18 @@ void Engine::applicationPause(bool paused) {
 
 void Engine::shutdown() { m_prefs->flush(); }
 
-void Engine::addAnimator(Animator* a) { m_animators.push_back(a); }
-void Engine::removeAnimator(Animator* a) { std::erase(m_animators, a); }
+void Engine::addAnimator(Animator* a) {
+    a->m_order = m_nextAnimatorOrder++;
+    listAnimator(a);
+}
+void Engine::removeAnimator(Animator* a) {
+    if (a->m_listed) m_animators.forget(a, a->m_order);
+    a->m_listed = false;
+}
+void Engine::listAnimator(Animator* a) {
+    if (!a->gameObject().isDestroyed() && a->gameObject().activeInHierarchy())
+        m_animators.add(a, a->m_order, a->m_listed);
+}
 void Engine::addCamera(Camera* c) { m_cameras.push_back(c); }
 void Engine::removeCamera(Camera* c) { std::erase(m_cameras, c); }
 

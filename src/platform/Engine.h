@@ -12,6 +12,7 @@
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/OrderedList.h"
 #include "platform/Physics.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -91,9 +92,11 @@ public:
     void requestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
 
-    // Animators advance at step 5; they register themselves.
+    // Animators advance at step 5, in the order they were added; they register themselves,
+    // and only those on active objects are visited.
     void addAnimator(Animator* a);
     void removeAnimator(Animator* a);
+    void listAnimator(Animator* a);
     void addCamera(Camera* c);
     void removeCamera(Camera* c);
 
@@ -120,7 +123,8 @@ private:
         int index;
     };
     std::optional<PendingLoad> m_pendingScene;
-    std::vector<Animator*> m_animators;
+    OrderedList<Animator> m_animators;
+    std::uint64_t m_nextAnimatorOrder = 1;
     std::vector<Camera*> m_cameras;
     bool m_appPaused = false;
     bool m_quitRequested = false;
