@@ -100,7 +100,7 @@ void BM_LevelFrames(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LevelFrames)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 

@@ -132,7 +132,9 @@ float Animator::getFloat(int id) const {
     return i < m_values.size() ? m_values[i] : 0.0f;
 }
 
-void Animator::play(std::string_view state) { play(stringToHash(state)); }
+void Animator::play(std::string_view state) {
+    play(stringToHash(state));
+}
 
 void Animator::play(int stateId) {
     if (const AnimatorState* s = m_controller->state(stateId)) {
@@ -141,8 +143,12 @@ void Animator::play(int stateId) {
     }
 }
 
-const std::string& Animator::currentStateName() const { return m_state ? m_state->name : kNone; }
-int Animator::currentStateId() const { return m_state ? m_state->id : 0; }
+const std::string& Animator::currentStateName() const {
+    return m_state ? m_state->name : kNone;
+}
+int Animator::currentStateId() const {
+    return m_state ? m_state->id : 0;
+}
 bool Animator::isInState(std::string_view state) const {
     return m_state && m_state->id == stringToHash(state);
 }
@@ -173,10 +179,18 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         std::size_t i = parameterIndex(c.parameter);
         float v = i < m_values.size() ? m_values[i] : 0.0f;
         switch (c.mode) {
-        case AnimatorCondition::Mode::IfTrue: if (v == 0.0f) return false; break;
-        case AnimatorCondition::Mode::IfFalse: if (v != 0.0f) return false; break;
-        case AnimatorCondition::Mode::Greater: if (!(v > c.threshold)) return false; break;
-        case AnimatorCondition::Mode::Less: if (!(v < c.threshold)) return false; break;
+            case AnimatorCondition::Mode::IfTrue:
+                if (v == 0.0f) return false;
+                break;
+            case AnimatorCondition::Mode::IfFalse:
+                if (v != 0.0f) return false;
+                break;
+            case AnimatorCondition::Mode::Greater:
+                if (!(v > c.threshold)) return false;
+                break;
+            case AnimatorCondition::Mode::Less:
+                if (!(v < c.threshold)) return false;
+                break;
         }
     }
     return true;
@@ -194,16 +208,28 @@ void Animator::fireEvents(float from, float to) {
     }
 }
 
+SpriteRenderer* Animator::renderer() {
+    // Components are only ever added: look again only when the object has more.
+    const std::size_t count = gameObject().components().size();
+    if (count != m_componentsSeen) {
+        m_componentsSeen = count;
+        m_renderer = gameObject().getComponent<SpriteRenderer>();
+    }
+    return m_renderer;
+}
+
 void Animator::applyPose() {
     if (!m_state) return;
     if (!m_state->clip.frames.empty())
-        if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->sprite = currentFrame();
+        if (auto* r = renderer()) {
+            const std::string& frame = currentFrame();
+            if (r->sprite != frame) r->sprite = frame;
+        }
     for (const auto& track : m_state->clip.tracks) track(gameObject(), m_time);
 }
 
 void Animator::advance(float dt) {
-    if (!enabled || !m_state || !gameObject().activeInHierarchy() || gameObject().isDestroyed())
-        return;
+    if (!enabled || !m_state || !gameObject().activeInHierarchy() || gameObject().isDestroyed()) return;
 
     // Transitions are checked before the clip moves on, so a parameter set this frame shows now.
     for (const auto& t : m_controller->transitions) {

@@ -11,6 +11,8 @@
 
 namespace leap {
 
+class SpriteRenderer;
+
 // An operation of a behaviour on the animated object, called when the clip reaches `time`.
 struct AnimationEvent {
     float time = 0.0f;
@@ -24,7 +26,7 @@ struct AnimationClip {
     std::vector<std::string> frames;  // sprite names, shown in turn
     float frameRate = 10.0f;          // frames per second
     bool loop = true;
-    float duration = 0.0f;            // clip length when it has no frames (tracks only)
+    float duration = 0.0f;  // clip length when it has no frames (tracks only)
     std::vector<AnimationEvent> events;
     std::vector<AnimationTrack> tracks;
 
@@ -73,8 +75,7 @@ struct AnimatorController {
     int addFloat(std::string_view name);
     AnimatorState& addState(std::string_view name, AnimationClip clip, float speed = 1.0f);
     AnimatorTransition& addTransition(std::string_view from, std::string_view to,
-                                      std::vector<AnimatorCondition> conditions,
-                                      bool hasExitTime = false);
+                                      std::vector<AnimatorCondition> conditions, bool hasExitTime = false);
     const AnimatorState* state(int id) const;
 };
 
@@ -120,6 +121,7 @@ private:
     void enter(const AnimatorState* state);
     void fireEvents(float from, float to);
     void applyPose();
+    SpriteRenderer* renderer();
     bool conditionsHold(const AnimatorTransition& t) const;
     std::size_t parameterIndex(int id) const;
 
@@ -129,6 +131,8 @@ private:
     float m_time = 0.0f;
     bool m_freshEntry = true;
     bool m_registered = false;
+    SpriteRenderer* m_renderer = nullptr;
+    std::size_t m_componentsSeen = 0;
     std::uint64_t m_order = 0;  // the engine's: advancing order
     bool m_listed = false;      // in the engine's list of animators on active objects
 };

@@ -1,6 +1,7 @@
 #include "platform/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -13,28 +14,48 @@ DrawList DrawList::collect(Engine& engine) {
     DrawList list;
     if (Camera* cam = engine.mainCamera()) {
         list.hasView = true;
-        list.view = {cam->gameObject().position().xy(), cam->viewHeight(), cam->aspect,
-                     cam->background};
+        list.view = {cam->gameObject().position().xy(), cam->viewHeight(), cam->aspect, cam->background};
     }
-    engine.scene().forEachObject([&](GameObject& o) {
-        if (o.isDestroyed() || !o.activeInHierarchy()) return;
-        if (auto* r = o.getComponent<SpriteRenderer>(); r && r->enabled && !r->sprite.empty()) {
+    // Only what the view can show: a sprite centred this far outside the view stays unseen
+    // unless it is drawn at a size of its own larger than that.
+    constexpr float kSpriteReach = 8.0f;
+    const Vec2 centre = list.view.position;
+    const float halfWidth = list.view.height * list.view.aspect / 2.0f;
+    const float halfHeight = list.view.height / 2.0f;
+    const GameObject* previous = nullptr;
+    engine.scene().forEachOfType<SpriteRenderer>([&](SpriteRenderer& r) {
+        GameObject& o = r.gameObject();
+        // The first renderer of an object is the one drawn.
+        if (&o == previous) return;
+        previous = &o;
+        if (!r.enabled || r.sprite.empty()) return;
+        Vec2 p = o.position().xy();
+        if (list.hasView) {
             Vec2 s = o.lossyScale();
-            if (r->flipX) s.x = -s.x;
-            if (r->flipY) s.y = -s.y;
-            list.sprites.push_back({o.serial(), r->sprite, o.position().xy(), s, r->size,
-                                    o.rotation(), r->color, r->sortingOrder});
+            const float reachX = std::max(kSpriteReach, std::abs(r.size.x * s.x));
+            const float reachY = std::max(kSpriteReach, std::abs(r.size.y * s.y));
+            if (std::abs(p.x - centre.x) > halfWidth + reachX ||
+                std::abs(p.y - centre.y) > halfHeight + reachY)
+                return;
         }
-        auto* rect = o.getComponent<UIRect>();
-        if (!rect) return;
-        const Canvas* canvas = rect->canvas();
+        Vec2 s = o.lossyScale();
+        if (r.flipX) s.x = -s.x;
+        if (r.flipY) s.y = -s.y;
+        list.sprites.push_back({o.serial(), r.sprite, p, s, r.size, o.rotation(), r.color, r.sortingOrder});
+    });
+    previous = nullptr;
+    engine.scene().forEachOfType<UIRect>([&](UIRect& rect) {
+        GameObject& o = rect.gameObject();
+        if (&o == previous) return;
+        previous = &o;
+        const Canvas* canvas = rect.canvas();
         if (!canvas) return;
         list.canvasSize = canvas->referenceSize;
         if (auto* img = o.getComponent<Image>(); img && img->enabled) {
             Widget w;
             w.kind = Widget::Kind::Image;
             w.id = o.serial();
-            w.rect = rect->canvasRect();
+            w.rect = rect.canvasRect();
             w.sprite = img->sprite;
             w.color = img->color;
             w.canvasOrder = canvas->sortingOrder;
@@ -44,7 +65,7 @@ DrawList DrawList::collect(Engine& engine) {
             Widget w;
             w.kind = Widget::Kind::Text;
             w.id = o.serial();
-            w.rect = rect->canvasRect();
+            w.rect = rect.canvasRect();
             w.text = text->text;
             w.fontSize = text->fontSize;
             w.align = static_cast<int>(text->align);

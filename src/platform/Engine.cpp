@@ -23,13 +23,14 @@ Engine::~Engine() {
 
 Camera* Engine::mainCamera() const {
     for (auto* c : m_cameras)
-        if (c->isMain && c->enabled && !c->gameObject().isDestroyed() &&
-            c->gameObject().activeInHierarchy())
+        if (c->isMain && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy())
             return c;
     return nullptr;
 }
 
-void Engine::setSceneList(std::vector<SceneDefinition> scenes) { m_sceneList = std::move(scenes); }
+void Engine::setSceneList(std::vector<SceneDefinition> scenes) {
+    m_sceneList = std::move(scenes);
+}
 
 bool Engine::loadScene(std::string_view name) {
     for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
@@ -146,7 +147,9 @@ void Engine::applicationPause(bool paused) {
     if (paused) m_prefs->flush();
 }
 
-void Engine::shutdown() { m_prefs->flush(); }
+void Engine::shutdown() {
+    m_prefs->flush();
+}
 
 void Engine::addAnimator(Animator* a) {
     a->m_order = m_nextAnimatorOrder++;
@@ -160,7 +163,11 @@ void Engine::listAnimator(Animator* a) {
     if (!a->gameObject().isDestroyed() && a->gameObject().activeInHierarchy())
         m_animators.add(a, a->m_order, a->m_listed);
 }
-void Engine::addCamera(Camera* c) { m_cameras.push_back(c); }
-void Engine::removeCamera(Camera* c) { std::erase(m_cameras, c); }
+void Engine::addCamera(Camera* c) {
+    m_cameras.push_back(c);
+}
+void Engine::removeCamera(Camera* c) {
+    std::erase(m_cameras, c);
+}
 
 }  // namespace leap

@@ -60,14 +60,15 @@ public:
     void setLayerRecursively(int layer);
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every change of a flag or parent: asked for in every pass.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void setActive(bool active);
 
     GameObject* parent() const { return m_parent; }
     // Keeps the world placement unless keepWorld is false.
     void setParent(GameObject* parent, bool keepWorld = true);
     const std::vector<GameObject*>& children() const { return m_children; }
-    GameObject* findChild(std::string_view name) const;   // direct children only
+    GameObject* findChild(std::string_view name) const;  // direct children only
     GameObject* root();
 
     Scene& scene() const { return *m_scene; }
@@ -141,12 +142,14 @@ private:
     void attach(std::unique_ptr<Component> component);
     void transformChanged();
     void hierarchyActiveChanged(bool wasActive);
+    void refreshActiveInHierarchy();
 
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyed = false;
     std::uint64_t m_serial;
     GameObject* m_parent = nullptr;

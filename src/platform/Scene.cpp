@@ -73,7 +73,7 @@ bool Scene::isLive(const Component& c) {
 }
 
 const std::vector<Scene::TypedComponent>& Scene::addTypeList(std::type_index type,
-                                                              void* (*cast)(Component*)) const {
+                                                             void* (*cast)(Component*)) const {
     TypeList& list = m_byType[type];
     list.cast = cast;
     for (auto& o : m_objects)
@@ -144,8 +144,7 @@ void Scene::wakeSubtree(std::size_t firstBehaviour) {
     // Index loop: an Awake may create objects, which wake in this same pass.
     for (std::size_t i = firstBehaviour; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (!b->m_awoken && !b->gameObject().m_destroyed && b->gameObject().activeInHierarchy())
-            wake(*b);
+        if (!b->m_awoken && !b->gameObject().m_destroyed && b->gameObject().activeInHierarchy()) wake(*b);
     }
 }
 
@@ -262,8 +261,7 @@ void Scene::runUpdate() {
 }
 
 void Scene::runLateUpdate() {
-    runHook(m_lateUpdates, Behaviour::kLateUpdateHook, &Behaviour::m_inLateUpdates,
-            &Behaviour::LateUpdate);
+    runHook(m_lateUpdates, Behaviour::kLateUpdateHook, &Behaviour::m_inLateUpdates, &Behaviour::LateUpdate);
 }
 
 void Scene::broadcastApplicationPause(bool paused) {
@@ -317,9 +315,8 @@ void Scene::flushDestroyed() {
                 return doomed.count(&t.component->gameObject()) > 0;
             });
         std::erase_if(m_kept, [&](GameObject* o) { return doomed.count(o) > 0; });
-        std::erase_if(m_objects, [&](const std::unique_ptr<GameObject>& o) {
-            return doomed.count(o.get()) > 0;
-        });
+        std::erase_if(m_objects,
+                      [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
     }
 }
 

@@ -60,16 +60,22 @@ void Button::onHierarchyActiveChanged() {
     }
 }
 
-void Button::onDetach() { gameObject().engine().ui().forget(this); }
+void Button::onDetach() {
+    gameObject().engine().ui().forget(this);
+}
 
 Button* UISystem::hitTest(Scene& scene, Vec2 p) const {
     Button* best = nullptr;
     int bestOrder = 0;
     // Later objects draw on top within a canvas; higher canvases on top of lower ones.
-    scene.forEachObject([&](GameObject& o) {
-        if (o.isDestroyed() || !o.activeInHierarchy()) return;
-        auto* b = o.getComponent<Button>();
-        if (!b || !b->interactable || !b->hitTest(p)) return;
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<Button>([&](Button& button) {
+        GameObject& o = button.gameObject();
+        // The first button of an object is the one that takes the press.
+        if (&o == previous) return;
+        previous = &o;
+        Button* b = &button;
+        if (!b->interactable || !b->hitTest(p)) return;
         const Canvas* c = o.getComponentInParent<Canvas>();
         int order = c ? c->sortingOrder : 0;
         if (!best || order >= bestOrder) {
@@ -89,35 +95,35 @@ void UISystem::process(Scene& scene, const Input& input) {
         auto held = m_held.find(e.pointer.id);
         Button* current = held == m_held.end() ? nullptr : held->second;
         switch (e.kind) {
-        case Input::PointerEvent::Kind::Down: {
-            if (current) {
-                m_held.erase(held);
+            case Input::PointerEvent::Kind::Down: {
+                if (current) {
+                    m_held.erase(held);
+                    current->release(false);
+                }
+                if (Button* b = hitTest(scene, e.pointer.position)) {
+                    m_held[e.pointer.id] = b;
+                    b->press();
+                }
+                break;
+            }
+            case Input::PointerEvent::Kind::Move: {
+                if (!current) break;  // a drag from empty space presses nothing
+                Button* under = hitTest(scene, e.pointer.position);
+                if (under == current) break;
+                m_held.erase(e.pointer.id);
                 current->release(false);
+                if (under) {
+                    m_held[e.pointer.id] = under;
+                    under->press();
+                }
+                break;
             }
-            if (Button* b = hitTest(scene, e.pointer.position)) {
-                m_held[e.pointer.id] = b;
-                b->press();
+            case Input::PointerEvent::Kind::Up: {
+                if (!current) break;
+                m_held.erase(held);
+                current->release(current->hitTest(e.pointer.position));
+                break;
             }
-            break;
-        }
-        case Input::PointerEvent::Kind::Move: {
-            if (!current) break;  // a drag from empty space presses nothing
-            Button* under = hitTest(scene, e.pointer.position);
-            if (under == current) break;
-            m_held.erase(e.pointer.id);
-            current->release(false);
-            if (under) {
-                m_held[e.pointer.id] = under;
-                under->press();
-            }
-            break;
-        }
-        case Input::PointerEvent::Kind::Up: {
-            if (!current) break;
-            m_held.erase(held);
-            current->release(current->hitTest(e.pointer.position));
-            break;
-        }
         }
     }
 }
