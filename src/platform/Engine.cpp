@@ -35,7 +35,7 @@ void Engine::setSceneList(std::vector<SceneDefinition> scenes) {
 bool Engine::loadScene(std::string_view name) {
     for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
         if (m_sceneList[i].name == name) {
-            m_pendingScene = PendingLoad{m_sceneList[i].name, static_cast<int>(i)};
+            m_pendingScene = PendingLoad{m_sceneList[i].name, static_cast<int>(i), m_sceneList[i].build};
             return true;
         }
     }
@@ -48,8 +48,13 @@ bool Engine::loadScene(int index) {
         m_log.error("no scene at index " + std::to_string(index) + " in the scene list");
         return false;
     }
-    m_pendingScene = PendingLoad{m_sceneList[static_cast<std::size_t>(index)].name, index};
+    const auto& scene = m_sceneList[static_cast<std::size_t>(index)];
+    m_pendingScene = PendingLoad{scene.name, index, scene.build};
     return true;
+}
+
+void Engine::reloadScene() {
+    m_pendingScene = PendingLoad{m_sceneName, m_sceneIndex, m_sceneBuild};
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -76,6 +81,7 @@ void Engine::buildScene(std::string name, int index, const std::function<void(Sc
     m_scene->clearExceptKept();
     m_sceneName = std::move(name);
     m_sceneIndex = index;
+    m_sceneBuild = build;
     m_scene->beginBuild();
     if (build) build(*m_scene);
     m_scene->endBuild();
@@ -85,8 +91,7 @@ void Engine::buildScene(std::string name, int index, const std::function<void(Sc
 void Engine::performPendingLoad() {
     if (!m_pendingScene) return;
     PendingLoad load = *m_pendingScene;
-    auto build = m_sceneList[static_cast<std::size_t>(load.index)].build;
-    buildScene(load.name, load.index, build);
+    buildScene(load.name, load.index, load.build);
 }
 
 void Engine::step(const std::function<void()>& render) {

@@ -35,8 +35,8 @@ struct SceneDefinition {
 struct EngineConfig {
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
-    std::unique_ptr<AudioOutput> audio;       // silent when absent
-    Services services;                        // local stand-ins when absent
+    std::unique_ptr<AudioOutput> audio;              // silent when absent
+    Services services;                               // local stand-ins when absent
 };
 
 // Runs the frame loop over one scene at a time. Every game behaviour reaches the engine's
@@ -69,6 +69,8 @@ public:
     const std::vector<SceneDefinition>& sceneList() const { return m_sceneList; }
     bool loadScene(std::string_view name);
     bool loadScene(int index);
+    // Loads the current scene again at the end of the frame, also one built by the caller.
+    void reloadScene();
     // Loads at once, outside a frame: the first scene of a run, tests.
     bool loadSceneNow(std::string_view name);
     // Replaces the scene with one built by the caller (a level file, a test fixture).
@@ -121,7 +123,9 @@ private:
     struct PendingLoad {
         std::string name;
         int index;
+        std::function<void(Scene&)> build;
     };
+    std::function<void(Scene&)> m_sceneBuild;  // what built the current scene
     std::optional<PendingLoad> m_pendingScene;
     OrderedList<Animator> m_animators;
     std::uint64_t m_nextAnimatorOrder = 1;
