@@ -83,6 +83,7 @@ void BM_LevelFrames(benchmark::State& state) {
     if (!level) return state.SkipWithError("the widened level does not load");
     const std::vector<InputEvent> events = solution();
     std::size_t objects = 0;
+    std::size_t bodies = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = engineWith(level);
@@ -95,10 +96,12 @@ void BM_LevelFrames(benchmark::State& state) {
         }
         state.PauseTiming();
         objects = engine->scene().objectCount();
+        bodies = engine->physics().bodyCount();
         engine.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["b2Bodies"] = static_cast<double>(bodies);
     state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

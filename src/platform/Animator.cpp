@@ -94,6 +94,7 @@ void Animator::onAttach() {
     gameObject().engine().addAnimator(this);
     m_registered = true;
     applyPose();
+    m_poseHeld = false;  // the object may not have all its parts yet
 }
 
 void Animator::onDetach() {
@@ -102,6 +103,8 @@ void Animator::onDetach() {
 }
 
 void Animator::onHierarchyActiveChanged() {
+    m_settled = false;
+    m_poseHeld = false;
     if (m_registered && gameObject().activeInHierarchy()) gameObject().engine().listAnimator(this);
 }
 
@@ -114,7 +117,10 @@ std::size_t Animator::parameterIndex(int id) const {
 
 void Animator::setBool(int id, bool value) {
     std::size_t i = parameterIndex(id);
-    if (i < m_values.size()) m_values[i] = value ? 1.0f : 0.0f;
+    if (i >= m_values.size()) return;
+    const float v = value ? 1.0f : 0.0f;
+    if (m_values[i] != v) m_settled = false;
+    m_values[i] = v;
 }
 
 bool Animator::getBool(int id) const {
@@ -124,7 +130,9 @@ bool Animator::getBool(int id) const {
 
 void Animator::setFloat(int id, float value) {
     std::size_t i = parameterIndex(id);
-    if (i < m_values.size()) m_values[i] = value;
+    if (i >= m_values.size()) return;
+    if (!(m_values[i] == value)) m_settled = false;
+    m_values[i] = value;
 }
 
 float Animator::getFloat(int id) const {
@@ -162,6 +170,7 @@ float Animator::normalizedTime() const {
 const std::string& Animator::currentFrame() const {
     if (!m_state || m_state->clip.frames.empty()) return kNone;
     const auto& clip = m_state->clip;
+    if (clip.frames.size() == 1) return clip.frames.front();
     auto n = static_cast<long>(clip.frames.size());
     auto i = static_cast<long>(std::floor(m_time * clip.frameRate + 1e-4f));
     i = clip.loop ? ((i % n) + n) % n : std::clamp(i, 0L, n - 1);
@@ -169,6 +178,8 @@ const std::string& Animator::currentFrame() const {
 }
 
 void Animator::enter(const AnimatorState* state) {
+    m_settled = false;
+    m_poseHeld = false;
     m_state = state;
     m_time = 0.0f;
     m_freshEntry = true;
@@ -199,6 +210,7 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 void Animator::fireEvents(float from, float to) {
     // Events in (from, to]; a fresh entry also takes those at the very start.
     const auto& events = m_state->clip.events;
+    if (events.empty()) return;
     for (const auto& e : events) {
         // Clip times add up frame by frame in floating point: allow for the rounding.
         constexpr float kSlack = 1e-5f;
@@ -225,20 +237,37 @@ void Animator::applyPose() {
             const std::string& frame = currentFrame();
             if (r->sprite != frame) r->sprite = frame;
         }
-    for (const auto& track : m_state->clip.tracks) track(gameObject(), m_time);
+    const AnimationClip& clip = m_state->clip;
+    if (clip.tracksHoldPose && m_poseHeld) return;
+    for (const auto& track : clip.tracks) track(gameObject(), m_time);
+    m_poseHeld = true;
+}
+
+bool Animator::mayLeaveState() const {
+    for (const auto& t : m_controller->transitions) {
+        if (t.from != -1 && t.from != m_state->id) continue;
+        if (t.from == -1 && t.to == m_state->id) continue;
+        if (conditionsHold(t)) return true;
+    }
+    return false;
 }
 
 void Animator::advance(float dt) {
     if (!enabled || !m_state || !gameObject().activeInHierarchy() || gameObject().isDestroyed()) return;
 
     // Transitions are checked before the clip moves on, so a parameter set this frame shows now.
-    for (const auto& t : m_controller->transitions) {
-        if (t.from != -1 && t.from != m_state->id) continue;
-        if (t.from == -1 && t.to == m_state->id) continue;
-        if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
-        if (!conditionsHold(t)) continue;
-        if (const AnimatorState* next = m_controller->state(t.to)) enter(next);
-        break;
+    // A settled animator has seen no change of state or parameter since it found that no
+    // transition out of its state can hold, whatever the clip's time: it skips the check.
+    if (!m_settled) {
+        for (const auto& t : m_controller->transitions) {
+            if (t.from != -1 && t.from != m_state->id) continue;
+            if (t.from == -1 && t.to == m_state->id) continue;
+            if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+            if (!conditionsHold(t)) continue;
+            if (const AnimatorState* next = m_controller->state(t.to)) enter(next);
+            break;
+        }
+        m_settled = !mayLeaveState();
     }
 
     const AnimatorState* state = m_state;

@@ -29,6 +29,9 @@ struct AnimationClip {
     float duration = 0.0f;  // clip length when it has no frames (tracks only)
     std::vector<AnimationEvent> events;
     std::vector<AnimationTrack> tracks;
+    // The tracks set a pose that the clip's time does not change and nothing else moves: they
+    // run when the state is entered and when the object comes back, not every frame.
+    bool tracksHoldPose = false;
 
     float length() const;
 };
@@ -123,6 +126,7 @@ private:
     void applyPose();
     SpriteRenderer* renderer();
     bool conditionsHold(const AnimatorTransition& t) const;
+    bool mayLeaveState() const;
     std::size_t parameterIndex(int id) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
@@ -130,6 +134,8 @@ private:
     const AnimatorState* m_state = nullptr;
     float m_time = 0.0f;
     bool m_freshEntry = true;
+    bool m_settled = false;   // no transition can fire until a state or parameter changes
+    bool m_poseHeld = false;  // a holding pose has been applied since the state was entered
     bool m_registered = false;
     SpriteRenderer* m_renderer = nullptr;
     std::size_t m_componentsSeen = 0;

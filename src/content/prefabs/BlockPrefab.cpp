@@ -112,7 +112,9 @@ std::shared_ptr<leap::AnimatorController> brickController() {
         const std::string name = std::string("breakable_") + look;
         const std::string frame = std::string("block_brick:") + look;
         AnimationClip rest = still(frame);
-        // Whole again: on its place, its pieces put away.
+        // Whole again: on its place, its pieces put away. Only the bump and the break move
+        // them, each in a state of its own.
+        rest.tracksHoldPose = true;
         rest.tracks.push_back([](leap::GameObject& body, float) {
             body.setLocalPosition({});
             forEachShard(body, [](leap::GameObject& piece, const Shard& s) {
