@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "TestEngine.h"
+#include "content/GameContent.h"
+#include "content/levels/LevelScene.h"
+#include "level/LevelManager.h"
 #include "platform/Camera.h"
 #include "platform/DrawList.h"
 #include "platform/SpriteRenderer.h"
@@ -136,4 +140,27 @@ TEST(DrawListCollect, LeavesOutWhatTheViewCannotShow) {
     std::vector<std::string> drawn;
     for (const auto& d : list.sprites) drawn.push_back(d.sprite);
     EXPECT_EQ(drawn, (std::vector<std::string>{"near", "edge", "wide"}));
+}
+
+// A row of 10,000 coins, and as many coin boxes: each one's Awake instantiates (a sparkle,
+// a pool of flying coins), which once woke the next one from inside it until the stack ran
+// out. Every coin and box counts into the level's total.
+TEST(ScenePasses, ALongRowOfCoinsOrCoinBoxesLoadsAndCounts) {
+    for (char cell : {'o', '?'}) {
+        SCOPED_TRACE(std::string(1, cell));
+        const int count = 10000;
+        const std::string row = "." + std::string(static_cast<std::size_t>(count), cell) + ".";
+        nlohmann::json file = {{"format", 1},      {"number", 1}, {"world", "green"}, {"theme", "overworld"},
+                               {"timeLimit", 300}, {"music", 1},  {"isWater", false}};
+        file["tiles"] = {std::string(row.size(), '.'), row, std::string(row.size(), '.'),
+                         std::string(row.size(), '#')};
+        file["player"] = {{"x", 0.5}, {"y", 1.5}};
+        PrefabCatalog catalog = makeGameCatalog();
+        LevelLoadResult loaded = parseLevel(file.dump(), "row.json", catalog);
+        ASSERT_TRUE(loaded.level);
+        SilentEngine w;
+        w.engine->loadSceneNow("1", [&](leap::Scene& s) { buildLevelScene(s, *loaded.level, catalog); });
+        for (int i = 0; i < 15; ++i) w.engine->step();
+        EXPECT_EQ(w.engine->scene().findObjectOfType<LevelManager>()->coinsThisLevel, count);
+    }
 }

@@ -72,14 +72,19 @@ bool Scene::isLive(const Component& c) {
     return !c.gameObject().isDestroyed() && c.gameObject().activeInHierarchy();
 }
 
-const std::vector<Scene::TypedComponent>& Scene::addTypeList(std::type_index type,
+const std::vector<Scene::TypedComponent>& Scene::addTypeList(const std::type_info* type,
                                                              void* (*cast)(Component*)) const {
     TypeList& list = m_byType[type];
     list.cast = cast;
+    // One cast per dynamic type decides for all its components.
+    std::unordered_map<const std::type_info*, bool> isOne;
     for (auto& o : m_objects)
-        for (std::size_t i = 0; i < o->m_components.size(); ++i)
-            if (void* typed = cast(o->m_components[i].get()))
-                list.items.push_back({o->m_components[i].get(), typed, o->serial(), i});
+        for (std::size_t i = 0; i < o->m_components.size(); ++i) {
+            Component* c = o->m_components[i].get();
+            auto [it, added] = isOne.try_emplace(&typeid(*c), false);
+            if (added) it->second = cast(c) != nullptr;
+            if (it->second) list.items.push_back({c, cast(c), o->serial(), i});
+        }
     // Dynamic types seen so far may belong to the new list too.
     m_listsOfDynamicType.clear();
     return list.items;
@@ -87,7 +92,7 @@ const std::vector<Scene::TypedComponent>& Scene::addTypeList(std::type_index typ
 
 void Scene::listByType(Component& component, std::size_t slot) const {
     if (m_byType.empty()) return;
-    auto [it, added] = m_listsOfDynamicType.try_emplace(std::type_index(typeid(component)));
+    auto [it, added] = m_listsOfDynamicType.try_emplace(&typeid(component));
     if (added)
         for (auto& [type, list] : m_byType)
             if (list.cast(&component)) it->second.push_back(&list);

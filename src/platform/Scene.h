@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -107,12 +107,12 @@ private:
     };
     template <class T>
     const std::vector<TypedComponent>& componentsOfType() const {
-        auto it = m_byType.find(std::type_index(typeid(T)));
+        auto it = m_byType.find(&typeid(T));
         if (it != m_byType.end()) return it->second.items;
-        return addTypeList(std::type_index(typeid(T)),
-                           [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        return addTypeList(&typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
     }
-    const std::vector<TypedComponent>& addTypeList(std::type_index type, void* (*cast)(Component*)) const;
+    const std::vector<TypedComponent>& addTypeList(const std::type_info* type,
+                                                   void* (*cast)(Component*)) const;
     void listByType(Component& component, std::size_t slot) const;
     static bool isLive(const Component& c);
 
@@ -137,9 +137,11 @@ private:
     OrderedList<Behaviour> m_fixedUpdates;   // started, active and enabled when listed
     OrderedList<Behaviour> m_updates;
     OrderedList<Behaviour> m_lateUpdates;
-    mutable std::unordered_map<std::type_index, TypeList> m_byType;
+    // Both keyed by the type's own record: cheaper than hashing its name, and a second record
+    // of one type only makes a second, equal entry.
+    mutable std::unordered_map<const std::type_info*, TypeList> m_byType;
     // Which type lists a component of a given dynamic type belongs to.
-    mutable std::unordered_map<std::type_index, std::vector<TypeList*>> m_listsOfDynamicType;
+    mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> m_listsOfDynamicType;
     std::vector<GameObject*> m_kept;
     std::vector<GameObject*> m_pendingDestroy;
     std::uint64_t m_nextSerial = 1;

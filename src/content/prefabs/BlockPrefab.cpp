@@ -198,7 +198,9 @@ leap::GameObject& buildBreakableBlock(leap::Scene& scene, const ObjectSpec& spec
     body.addComponent<leap::BoxShape>(leap::Vec2{1.0f, 1.0f});
     body.addComponent<leap::SpriteRenderer>(
         std::string("block_brick:") + kLooks[static_cast<std::size_t>(look)], kBlockOrder);
-    body.addComponent<leap::Animator>(brickController());
+    // One controller for every brick: plain data the animators share.
+    static const std::shared_ptr<const leap::AnimatorController> controller = brickController();
+    body.addComponent<leap::Animator>(controller);
     body.addComponent<KnockableBlock>();
     for (const Shard& s : kShards) {
         auto& piece = scene.createObject("Shard", &body);
@@ -229,7 +231,8 @@ leap::GameObject& buildRewardBox(leap::Scene& scene, const ObjectSpec& spec, con
     auto& solid = root.addComponent<leap::BoxShape>(leap::Vec2{1.0f, 1.0f});
     auto& body = scene.createObject("Body", &root);
     body.addComponent<leap::SpriteRenderer>("block_coinbox", kBlockOrder);
-    body.addComponent<leap::Animator>(rewardBoxController());
+    static const std::shared_ptr<const leap::AnimatorController> controller = rewardBoxController();
+    body.addComponent<leap::Animator>(controller);
     body.addComponent<KnockableBlock>();
     auto& spawn = scene.createObject("SpawnPoint", &root);
     root.setLayerRecursively(kBlockLayer);
