@@ -234,8 +234,14 @@ void Animator::applyPose() {
     if (!m_state) return;
     if (!m_state->clip.frames.empty())
         if (auto* r = renderer()) {
+            // The animator owns the sprite while its state shows frames: it writes the name
+            // again only when the frame changes.
             const std::string& frame = currentFrame();
-            if (r->sprite != frame) r->sprite = frame;
+            if (&frame != m_shownFrame || r != m_shownOn) {
+                if (r->sprite != frame) r->sprite = frame;
+                m_shownFrame = &frame;
+                m_shownOn = r;
+            }
         }
     const AnimationClip& clip = m_state->clip;
     if (clip.tracksHoldPose && m_poseHeld) return;

@@ -84,7 +84,8 @@ struct AnimatorController {
 
 // Plays an AnimatorController on its object: parameters by id, the current state's clip, its
 // events and tracks, and the transitions out of it. Advanced by the engine after the deferred
-// calls and routines of each frame.
+// calls and routines of each frame. While the state shows frames, the animator owns its
+// object's sprite name: it writes it when the frame changes, so other code leaves it alone.
 class Animator : public Component {
 public:
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -138,6 +139,8 @@ private:
     bool m_poseHeld = false;  // a holding pose has been applied since the state was entered
     bool m_registered = false;
     SpriteRenderer* m_renderer = nullptr;
+    const std::string* m_shownFrame = nullptr;  // the frame last written to m_shownOn
+    const SpriteRenderer* m_shownOn = nullptr;
     std::size_t m_componentsSeen = 0;
     std::uint64_t m_order = 0;  // the engine's: advancing order
     bool m_listed = false;      // in the engine's list of animators on active objects
