@@ -22,6 +22,16 @@ public:
     }
 };
 
+// Calls the base hook first, as a careful subclass might: it still gets every frame.
+class Counter : public leap::Behaviour {
+public:
+    int updates = 0;
+    void Update() override {
+        Behaviour::Update();
+        ++updates;
+    }
+};
+
 // Instantiates one object in its Awake, as coins make their sparkle: a long row of them must
 // not wake each other from inside those calls.
 class Spawner : public leap::Behaviour {
@@ -163,4 +173,12 @@ TEST(ScenePasses, ALongRowOfCoinsOrCoinBoxesLoadsAndCounts) {
         for (int i = 0; i < 15; ++i) w.engine->step();
         EXPECT_EQ(w.engine->scene().findObjectOfType<LevelManager>()->coinsThisLevel, count);
     }
+}
+
+TEST(ScenePasses, ABehaviourThatCallsTheBaseHookKeepsItsPass) {
+    leap::Engine engine;
+    Counter* counter = nullptr;
+    engine.loadSceneNow("t", [&](leap::Scene& s) { counter = &s.createObject("c").addComponent<Counter>(); });
+    for (int i = 0; i < 5; ++i) engine.step();
+    EXPECT_EQ(counter->updates, 5);
 }

@@ -37,11 +37,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    // A behaviour without its own per-frame hook says so the first time the empty one runs,
-    // and leaves that pass for good.
-    virtual void Update() { m_hooks &= ~kUpdateHook; }
-    virtual void LateUpdate() { m_hooks &= ~kLateUpdateHook; }
-    virtual void FixedUpdate() { m_hooks &= ~kFixedUpdateHook; }
+    // Only the classes that override these take part in their passes (frameHooksOf).
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnTriggerEnter2D(Shape& /*other*/) {}
     virtual void OnTriggerExit2D(Shape& /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision& /*collision*/) {}
@@ -72,8 +71,6 @@ private:
     friend class GameObject;
     bool isBehaviour() const override { return true; }
 
-    static constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
-
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
@@ -81,7 +78,7 @@ private:
     bool m_destroyCalled = false;
     // The scene's bookkeeping: creation order, the per-frame hooks it has, the lists it is in.
     std::uint64_t m_order = 0;
-    unsigned m_hooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+    unsigned m_hooks = kAllFrameHooks;
     bool m_awaitingAwake = false;
     bool m_awaitingStart = false;
     bool m_inFixedUpdates = false;

@@ -143,11 +143,11 @@ void GameObject::transformChanged() {
     for (auto* child : m_children) child->transformChanged();
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, unsigned frameHooks) {
     component->m_gameObject = this;
     Component& ref = *component;
     m_components.push_back(std::move(component));
-    m_scene->registerComponent(ref);
+    m_scene->registerComponent(ref, frameHooks);
     ref.onAttach();
 }
 

@@ -14,6 +14,30 @@ namespace leap {
 class GameObject;
 class Scene;
 class Engine;
+class Behaviour;
+
+// The per-frame hooks a behaviour's class has of its own (bits), worked out from the class
+// when it is added: the scene calls only those.
+inline constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+inline constexpr unsigned kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+
+template <class T>
+constexpr unsigned frameHooksOf() {
+    using Base = void (Behaviour::*)();
+    if constexpr (requires {
+                      &T::FixedUpdate;
+                      &T::Update;
+                      &T::LateUpdate;
+                  }) {
+        unsigned hooks = 0;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), Base>) hooks |= kFixedUpdateHook;
+        if (!std::is_same_v<decltype(&T::Update), Base>) hooks |= kUpdateHook;
+        if (!std::is_same_v<decltype(&T::LateUpdate), Base>) hooks |= kLateUpdateHook;
+        return hooks;
+    } else {
+        return kAllFrameHooks;  // overloaded names: call them all
+    }
+}
 
 // Anything attached to a game object: engine parts (shapes, renderers...) and behaviours.
 class Component {
@@ -96,7 +120,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        attach(std::move(owned));
+        attach(std::move(owned), frameHooksOf<T>());
         return ref;
     }
 
@@ -139,7 +163,7 @@ public:
 
 private:
     friend class Scene;
-    void attach(std::unique_ptr<Component> component);
+    void attach(std::unique_ptr<Component> component, unsigned frameHooks);
     void transformChanged();
     void hierarchyActiveChanged(bool wasActive);
     void refreshActiveInHierarchy();

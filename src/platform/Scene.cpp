@@ -111,11 +111,12 @@ void Scene::listByType(Component& component, std::size_t slot) const {
     }
 }
 
-void Scene::registerComponent(Component& component) {
+void Scene::registerComponent(Component& component, unsigned frameHooks) {
     listByType(component, component.gameObject().m_components.size() - 1);
     if (!component.isBehaviour()) return;
     auto& b = static_cast<Behaviour&>(component);
     b.m_order = m_nextOrder++;
+    b.m_hooks = frameHooks;
     m_behaviours.push_back(&b);
     m_awaitingAwake.add(&b, b.m_order, b.m_awaitingAwake);
 }
@@ -132,9 +133,9 @@ void Scene::relist(Behaviour& b) {
         m_awaitingStart.add(&b, b.m_order, b.m_awaitingStart);
         return;
     }
-    if (b.m_hooks & Behaviour::kFixedUpdateHook) m_fixedUpdates.add(&b, b.m_order, b.m_inFixedUpdates);
-    if (b.m_hooks & Behaviour::kUpdateHook) m_updates.add(&b, b.m_order, b.m_inUpdates);
-    if (b.m_hooks & Behaviour::kLateUpdateHook) m_lateUpdates.add(&b, b.m_order, b.m_inLateUpdates);
+    if (b.m_hooks & kFixedUpdateHook) m_fixedUpdates.add(&b, b.m_order, b.m_inFixedUpdates);
+    if (b.m_hooks & kUpdateHook) m_updates.add(&b, b.m_order, b.m_inUpdates);
+    if (b.m_hooks & kLateUpdateHook) m_lateUpdates.add(&b, b.m_order, b.m_inLateUpdates);
 }
 
 void Scene::wake(Behaviour& b) {
@@ -244,8 +245,7 @@ void Scene::runHook(OrderedList<Behaviour>& list, unsigned hook, bool Behaviour:
 }
 
 void Scene::runFixedUpdate() {
-    runHook(m_fixedUpdates, Behaviour::kFixedUpdateHook, &Behaviour::m_inFixedUpdates,
-            &Behaviour::FixedUpdate);
+    runHook(m_fixedUpdates, kFixedUpdateHook, &Behaviour::m_inFixedUpdates, &Behaviour::FixedUpdate);
 }
 
 void Scene::runStart() {
@@ -262,11 +262,11 @@ void Scene::runStart() {
 }
 
 void Scene::runUpdate() {
-    runHook(m_updates, Behaviour::kUpdateHook, &Behaviour::m_inUpdates, &Behaviour::Update);
+    runHook(m_updates, kUpdateHook, &Behaviour::m_inUpdates, &Behaviour::Update);
 }
 
 void Scene::runLateUpdate() {
-    runHook(m_lateUpdates, Behaviour::kLateUpdateHook, &Behaviour::m_inLateUpdates, &Behaviour::LateUpdate);
+    runHook(m_lateUpdates, kLateUpdateHook, &Behaviour::m_inLateUpdates, &Behaviour::LateUpdate);
 }
 
 void Scene::broadcastApplicationPause(bool paused) {

@@ -116,7 +116,7 @@ private:
     void listByType(Component& component, std::size_t slot) const;
     static bool isLive(const Component& c);
 
-    void registerComponent(Component& component);
+    void registerComponent(Component& component, unsigned frameHooks);
     void onHierarchyActivated(GameObject& object);
     void onHierarchyDeactivated(GameObject& object);
     void wake(Behaviour& b);
