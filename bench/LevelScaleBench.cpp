@@ -9,6 +9,7 @@
 #include "content/GameContent.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
+#include "platform/DrawList.h"
 #include "platform/Engine.h"
 
 // Level 1 widened by repeating its columns, loaded and played with the level-1 solution: what
@@ -106,5 +107,26 @@ void BM_LevelFrames(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LevelFrames)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// What a windowed frame collects to draw, some way into the level.
+void BM_LevelDrawList(benchmark::State& state) {
+    auto level = wideLevel(static_cast<int>(state.range(0)));
+    if (!level) return state.SkipWithError("the widened level does not load");
+    auto engine = engineWith(level);
+    engine->loadSceneNow("1");
+    InputPlayer input(solution());
+    for (std::uint64_t frame = 0; frame < 600; ++frame) {
+        input.apply(*engine, frame);
+        engine->step();
+    }
+    std::size_t sprites = 0;
+    for (auto _ : state) {
+        leap::DrawList list = leap::DrawList::collect(*engine);
+        sprites = list.sprites.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["sprites"] = static_cast<double>(sprites);
+}
+BENCHMARK(BM_LevelDrawList)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
