@@ -145,11 +145,20 @@ TEST(DrawListCollect, LeavesOutWhatTheViewCannotShow) {
     sprite("near", 0.0f);
     sprite("edge", 18.0f);  // just past the view's edge: part of it shows
     sprite("far", 100.0f);
-    sprite("wide", 100.0f, {200.0f, 1.0f});
+    sprite("wide", 30.0f, {20.0f, 1.0f});  // drawn 20 wide: reaches into the view
+    sprite("moved", 200.0f);
+    s.find("moved")->setPosition({-5.0f, 0.0f});
     leap::DrawList list = leap::DrawList::collect(engine);
     std::vector<std::string> drawn;
     for (const auto& d : list.sprites) drawn.push_back(d.sprite);
-    EXPECT_EQ(drawn, (std::vector<std::string>{"near", "edge", "wide"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"near", "edge", "wide", "moved"}));
+    // What moves out of the view leaves the list; what is switched off too.
+    s.find("near")->setPosition({300.0f, 0.0f});
+    s.find("edge")->setActive(false);
+    s.find("far")->setPosition({3.0f, 0.0f});
+    drawn.clear();
+    for (const auto& d : leap::DrawList::collect(engine).sprites) drawn.push_back(d.sprite);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"far", "wide", "moved"}));
 }
 
 // A row of 10,000 coins, and as many coin boxes: each one's Awake instantiates (a sparkle,

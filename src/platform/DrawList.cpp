@@ -16,33 +16,51 @@ DrawList DrawList::collect(Engine& engine) {
         list.hasView = true;
         list.view = {cam->gameObject().position().xy(), cam->viewHeight(), cam->aspect, cam->background};
     }
-    // Only what the view can show: a sprite centred this far outside the view stays unseen
-    // unless it is drawn at a size of its own larger than that.
+    // Only what the view can show: a sprite whose object stands this far outside the view
+    // stays unseen unless it is drawn at a size of its own that reaches in. The sprite index
+    // hands over the renderers of the columns the view covers.
     constexpr float kSpriteReach = 8.0f;
     const Vec2 centre = list.view.position;
     const float halfWidth = list.view.height * list.view.aspect / 2.0f;
     const float halfHeight = list.view.height / 2.0f;
-    const GameObject* previous = nullptr;
-    engine.scene().forEachOfType<SpriteRenderer>([&](SpriteRenderer& r) {
+    auto seen = [&](const SpriteRenderer& r, Vec2 p) {
+        if (!list.hasView) return true;
+        const Vec2 s = r.gameObject().lossyScale();
+        const float reachX = std::max(kSpriteReach, std::abs(r.size.x * s.x));
+        const float reachY = std::max(kSpriteReach, std::abs(r.size.y * s.y));
+        return std::abs(p.x - centre.x) <= halfWidth + reachX &&
+               std::abs(p.y - centre.y) <= halfHeight + reachY;
+    };
+    auto draw = [&](SpriteRenderer& r) {
         GameObject& o = r.gameObject();
-        // The first renderer of an object is the one drawn.
-        if (&o == previous) return;
-        previous = &o;
         if (!r.enabled || r.sprite.empty()) return;
-        Vec2 p = o.position().xy();
-        if (list.hasView) {
-            Vec2 s = o.lossyScale();
-            const float reachX = std::max(kSpriteReach, std::abs(r.size.x * s.x));
-            const float reachY = std::max(kSpriteReach, std::abs(r.size.y * s.y));
-            if (std::abs(p.x - centre.x) > halfWidth + reachX ||
-                std::abs(p.y - centre.y) > halfHeight + reachY)
-                return;
-        }
+        const Vec2 p = o.position().xy();
+        if (!seen(r, p)) return;
         Vec2 s = o.lossyScale();
         if (r.flipX) s.x = -s.x;
         if (r.flipY) s.y = -s.y;
         list.sprites.push_back({o.serial(), r.sprite, p, s, r.size, o.rotation(), r.color, r.sortingOrder});
-    });
+    };
+    const GameObject* previous = nullptr;
+    if (list.hasView) {
+        std::vector<SpriteRenderer*> near;
+        engine.sprites().near(centre.x - halfWidth - kSpriteReach, centre.x + halfWidth + kSpriteReach, near);
+        // Creation order, and the first renderer of an object is the one drawn.
+        std::erase_if(near, [](SpriteRenderer* r) {
+            const GameObject& o = r->gameObject();
+            return o.isDestroyed() || !o.activeInHierarchy() || o.getComponent<SpriteRenderer>() != r;
+        });
+        std::sort(near.begin(), near.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+            return a->gameObject().serial() < b->gameObject().serial();
+        });
+        for (SpriteRenderer* r : near) draw(*r);
+    } else {
+        engine.scene().forEachOfType<SpriteRenderer>([&](SpriteRenderer& r) {
+            if (&r.gameObject() == previous) return;
+            previous = &r.gameObject();
+            draw(r);
+        });
+    }
     previous = nullptr;
     engine.scene().forEachOfType<UIRect>([&](UIRect& rect) {
         GameObject& o = rect.gameObject();

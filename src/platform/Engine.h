@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "platform/SpriteIndex.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 
@@ -59,6 +60,7 @@ public:
     Random& random() { return m_random; }
     Services& services() { return m_services; }
     UISystem& ui() { return m_ui; }
+    SpriteIndex& sprites() { return m_sprites; }
     Scene& scene() { return *m_scene; }
 
     // The main camera: the first active camera marked main.
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<AudioOutput> m_audio;
     Services m_services;
     UISystem m_ui;
+    SpriteIndex m_sprites;
     std::unique_ptr<Physics> m_physics;
     std::unique_ptr<Scene> m_scene;
     std::vector<SceneDefinition> m_sceneList;
