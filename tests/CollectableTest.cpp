@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ItemWorld.h"
+#include "content/prefabs/CoinPrefab.h"
+#include "content/prefabs/FoodPrefab.h"
 #include "items/Coin_Glitter.h"
 #include "items/CollectableCoin.h"
 #include "items/InvincibleFood.h"
@@ -147,11 +149,120 @@ TEST(StarFood, PlayerShapeWithoutControllerEatsItForNothing) {
     ASSERT_TRUE(w.ok()) << w.problems;
     w.jumpUnder(24.5f);
     InvincibleFood& star = *w.engine->scene().findObjectsOfType<InvincibleFood>().front();
-    star.OnTriggerEnter2D(*w.pc().boxColStompBox);
+    // A shape tagged as the player's that belongs to no player.
+    auto& stray = w.engine->scene().createObject("Stray");
+    stray.setTag("Player");
+    auto& shape = stray.addComponent<leap::BoxShape>();
+    star.OnTriggerEnter2D(shape);
     EXPECT_FALSE(w.pc().isInvincible);
     EXPECT_EQ(w.score(), InvincibleFood::kScore);
     EXPECT_EQ(w.plays("TransitUp"), 1);
     EXPECT_FALSE(star.gameObject().parent()->activeSelf());
 }
+
+// Every pick-up has its whole effect, once, whichever of the player's shapes meets it first:
+// landing on it (the stomp box leads), walking into it, or jumping up into it.
+enum class PickUp { Star, Growth, Coin };
+enum class Approach { Above, Side, Below };
+
+struct PickUpCase {
+    PickUp what;
+    Approach from;
+    bool super;
+};
+
+class PickUpEffect : public ::testing::TestWithParam<PickUpCase> {};
+
+leap::GameObject& placePickUp(ItemWorld& w, PickUp what, leap::Vec3 at) {
+    leap::Scene& scene = w.engine->scene();
+    switch (what) {
+        case PickUp::Star: {
+            leap::GameObject& holder = scene.instantiate(buildStarFood, at);
+            auto* star = holder.getComponentInChildren<InvincibleFood>();
+            star->Appearing = false;
+            star->boxCol->setEnabled(true);
+            return holder;
+        }
+        case PickUp::Growth: {
+            leap::GameObject& holder = scene.instantiate(buildGrowthFood, at);
+            holder.getComponentInChildren<TransformFood>()->boxCol->setEnabled(true);
+            return holder;
+        }
+        case PickUp::Coin:
+            break;
+    }
+    ObjectSpec spec;
+    spec.x = at.x;
+    spec.y = at.y;
+    return scene.instantiate(
+        [&](leap::Scene& s) -> leap::GameObject& { return buildCollectableCoin(s, spec); }, at);
+}
+
+TEST_P(PickUpEffect, FullEffectOnce) {
+    const PickUpCase& c = GetParam();
+    ItemWorld w;
+    ASSERT_TRUE(w.ok()) << w.problems;
+    PlayerController& pc = w.pc();
+    pc.playerState = c.super ? PS::Super : PS::Normal;
+    // On the ground in the open, or high enough to be jumped into from below.
+    const float x = 14.5f;
+    const float y = c.from == Approach::Below ? 4.2f : 1.5f;
+    leap::GameObject& item = placePickUp(w, c.what, {x, y, 0.0f});
+    switch (c.from) {
+        case Approach::Above: {
+            // Coming down onto it: the stomp box, just below the feet, meets it first.
+            const float top = item.getComponentInChildren<leap::BoxShape>()->bounds().max().y;
+            w.place(x, top + 0.01f);
+            break;
+        }
+        case Approach::Side:
+            w.place(x - 2.0f, 1.0f);
+            pc.SetIsMoveRight();
+            break;
+        case Approach::Below:
+            w.place(x, 1.0f);
+            pc.playerVelocity.y = pc.jumpSpeed;
+            break;
+    }
+    ASSERT_TRUE(w.stepUntil([&] { return !item.activeInHierarchy(); }, 100));
+    pc.SetNotMoveRight();
+    w.step(10);
+
+    switch (c.what) {
+        case PickUp::Star:
+            EXPECT_TRUE(pc.isInvincible);
+            EXPECT_EQ(w.score(), InvincibleFood::kScore);
+            EXPECT_EQ(w.plays("TransitUp"), 1);
+            break;
+        case PickUp::Growth:
+            EXPECT_EQ(pc.playerState, c.super ? PS::Super : PS::Normal2Super);
+            EXPECT_EQ(w.score(), 1000);
+            EXPECT_EQ(w.plays("TransitUp"), 1);
+            break;
+        case PickUp::Coin:
+            EXPECT_EQ(w.coins(), 1);
+            EXPECT_EQ(w.score(), 100);
+            EXPECT_EQ(w.plays("floatingCoinCollected"), 1);
+            break;
+    }
+}
+
+std::vector<PickUpCase> allPickUpCases() {
+    std::vector<PickUpCase> cases;
+    for (PickUp what : {PickUp::Star, PickUp::Growth, PickUp::Coin})
+        for (Approach from : {Approach::Above, Approach::Side, Approach::Below})
+            for (bool super : {false, true}) cases.push_back({what, from, super});
+    return cases;
+}
+
+std::string pickUpCaseName(const ::testing::TestParamInfo<PickUpCase>& info) {
+    static const char* const what[] = {"Star", "Growth", "Coin"};
+    static const char* const from[] = {"Above", "Side", "Below"};
+    const PickUpCase& c = info.param;
+    return std::string(what[static_cast<int>(c.what)]) + from[static_cast<int>(c.from)] +
+           (c.super ? "Super" : "Normal");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, PickUpEffect, ::testing::ValuesIn(allPickUpCases()), pickUpCaseName);
 
 }  // namespace

@@ -284,3 +284,64 @@ TEST(PlayerPower, AResumeDuringAChangeOfFormWaitsForItsEndToStartTheClock) {
     w.step(5);
     EXPECT_LT(lm.GameSecLeft, held);
 }
+
+// A stone row at head height (y 3 to 4, the floor at 2) lets the small player under it and
+// stops the grown one: the rays cover whichever box the player has.
+TEST(PlayerPower, AGrownPlayerIsStoppedByAWallAtHeadHeight) {
+    for (bool super : {false, true}) {
+        SCOPED_TRACE(super);
+        PlayerWorld w(kLand, savedGame(super ? 1 : 0, 0), [](LevelData& level) { level.tiles[6][34] = '='; });
+        ASSERT_TRUE(w.ok()) << w.problems;
+        w.pc().SetIsMoveRight();
+        w.step(100);
+        const float right = w.pc().boxCol->bounds().max().x;
+        if (super)
+            EXPECT_NEAR(right, 34.0f, 0.02f);
+        else
+            EXPECT_GT(right, 36.0f);
+    }
+}
+
+TEST(PlayerPower, GrowingMidRunTheRaysReachTheNewHead) {
+    PlayerWorld w(kLand, {}, [](LevelData& level) { level.tiles[6][34] = '='; });
+    ASSERT_TRUE(w.ok()) << w.problems;
+    w.pc().UpgradeToSuper();
+    w.step(framesFor(0.51f) + 1);
+    ASSERT_EQ(w.pc().playerState, PS::Super);
+    w.pc().SetIsMoveRight();
+    w.step(100);
+    EXPECT_NEAR(w.pc().boxCol->bounds().max().x, 34.0f, 0.02f);
+}
+
+// The keyboard is not read while the form changes: a move key let go meanwhile is noticed when
+// the change ends, while the on-screen buttons go on setting their flags throughout.
+TEST(PlayerPower, AMoveKeyReleasedDuringAFormChangeStopsTheRun) {
+    struct Case {
+        const char* name;
+        bool releaseKey;
+        bool button;
+        bool movesOn;
+    };
+    for (const Case& c : {Case{"key released", true, false, false}, Case{"key held", false, false, true},
+                          Case{"button pressed", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        PlayerWorld w(kLand);
+        ASSERT_TRUE(w.ok()) << w.problems;
+        w.key(leap::Key::Right, true);
+        w.step(10);
+        ASSERT_TRUE(w.pc().isMoveRight);
+        w.pc().UpgradeToSuper();
+        w.step(3);
+        if (c.releaseKey) w.key(leap::Key::Right, false);
+        if (c.button) w.lm().SetPlayerIsMoveRight();
+        w.step(framesFor(0.51f));
+        ASSERT_EQ(w.pc().playerState, PS::Super);
+        EXPECT_EQ(w.pc().isMoveRight, c.movesOn);
+        const float x = w.body().position().x;
+        w.step(40);
+        if (c.movesOn)
+            EXPECT_GT(w.body().position().x, x + 1.0f);
+        else
+            EXPECT_NEAR(w.pc().playerVelocity.x, 0.0f, 1e-6f);
+    }
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/sdl/SoundBank.h"
@@ -99,33 +101,130 @@ TEST(SdlSynth, MusicHoldsRestsAndRepeatsShorterVoices) {
     EXPECT_GT(peak(s, 3 * step, 4 * step), 5000);          // the short voice came round again
 }
 
-TEST(SdlSoundBank, BadDefinitionsNameTheField) {
+namespace {
+
+std::string repeat(const std::string& piece, std::size_t n, const std::string& separator = "") {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += (i ? separator : "") + piece;
+    return out;
+}
+
+}  // namespace
+
+// Each bad file is reported once, naming the file, the definition and the field; in an effects
+// file the good effects beside a bad one are kept.
+TEST(SdlSoundBank, BadDefinitionsNameTheFileAndField) {
     struct Case {
-        const char* what;
-        const char* json;
+        std::string what;
+        std::string text;  // effects: the definition of "e"; music: the whole file
         bool music;
-        const char* says;
+        std::string says;
     };
+    const std::string longTone = R"({"tones":[{"length":10}]})";
     const Case cases[] = {
-        {"unknown wave", R"({"tones":[{"wave":"sqare"}]})", false, "e.tones[0].wave"},
-        {"bad note", R"({"tones":[{"freq":"H4"}]})", false, "e.tones[0].freq: bad note 'H4'"},
+        {"unknown wave", R"({"tones":[{"wave":"sqare"}]})", false, "fx.json: e.tones[0].wave"},
+        {"bad note", R"({"tones":[{"freq":"H4"}]})", false, "fx.json: e.tones[0].freq: bad note 'H4'"},
         {"volume out of range", R"({"tones":[{"volume":3}]})", false, "e.tones[0].volume: out of range"},
         {"unknown field", R"({"tones":[{"pitch":3}]})", false, "e.tones[0].pitch: unknown field"},
-        {"no tones", R"({"gain":1})", false, "e.tones"},
+        {"no tones", R"({"gain":1})", false, "e.tones: want a list of tones"},
+        {"arp beyond 32 bits", R"({"tones":[{"arp":[0,4294967296]}]})", false,
+         "e.tones[0].arp: want whole semitones between -48 and 48"},
+        {"arp beyond 64 bits", R"({"tones":[{"arp":[18446744073709551615]}]})", false,
+         "e.tones[0].arp: want"},
+        {"long arp", R"({"tones":[{"arp":[)" + repeat("0", 65, ",") + "]}]}", false,
+         "e.tones[0].arp: 65 entries, more than 64"},
+        {"many tones", R"({"tones":[)" + repeat("{}", 33, ",") + "]}", false,
+         "e.tones: 33 entries, more than 32"},
+        {"long tone", R"({"tones":[{"length":30}]})", false, "e.tones[0].length: out of range 0.001 to 10"},
+        {"late tone", R"({"tones":[{"at":9,"length":2}]})", false,
+         "e.tones[0].length: ends at 11 s, after the 10 s an effect may last"},
+        {"long quoted note", R"({"tones":[{"freq":")" + std::string(100000, 'H') + R"("}]})", false,
+         "bad note '" + std::string(40, 'H') + "...'"},
         {"bad step", R"({"voices":[{"pattern":["C4 - X9"]}]})", true,
-         "e.voices[0].pattern[0]: bad step 'X9'"},
+         "song.json: e.voices[0].pattern[0]: bad step 'X9'"},
         {"voices do not line up", R"({"voices":[{"pattern":["C4 - - -"]},{"pattern":["C4 . ."]}]})", true,
          "e.voices[1].pattern: 3 steps do not divide the track's 4"},
+        {"transposed too high", R"({"voices":[{"transpose":2,"pattern":["C4 B9"]}]})", true,
+         "e.voices[0].pattern[0]: step 'B9' transposed is out of the range of notes"},
         {"tempo out of range", R"({"tempo":0,"voices":[{"pattern":["C4"]}]})", true, "e.tempo: out of range"},
+        {"100,000 steps", R"({"voices":[{"pattern":[")" + repeat("C4", 100000, " ") + R"("]}]})", true,
+         "e.voices[0].pattern[0]: 299999 characters, more than 4096"},
+        {"10,000 steps in bars",
+         R"({"voices":[{"pattern":[)" + repeat(R"("C4 - - - - - - - - -")", 1000, ",") + "]}]}", true,
+         "e.voices[0].pattern[409]: more than the 4096 steps a voice may have"},
+        {"many bars", R"({"voices":[{"pattern":[)" + repeat(R"("")", 1025, ",") + "]}]}", true,
+         "e.voices[0].pattern: 1025 entries, more than 1024"},
+        {"many voices", R"({"voices":[)" + repeat(R"({"pattern":["C4"]})", 17, ",") + "]}", true,
+         "e.voices: 17 entries, more than 16"},
+        {"long track",
+         R"({"tempo":20,"stepsPerBeat":1,"voices":[{"pattern":[")" + repeat("C4", 201, " ") + R"("]}]})",
+         true, "e.voices: the track lasts 603 s, more than 600"},
+        {"not JSON", "{\"voices\":", true, "song.json: [json.exception.parse_error"},
+        {"not an object", "[1]", true, "song.json: e: want an object"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto j = nlohmann::json::parse(c.json);
-        bool parsed = c.music ? SoundBank::parseMusic(j, "e", error).has_value()
-                              : SoundBank::parseEffect(j, "e", error).has_value();
-        EXPECT_FALSE(parsed) << c.what;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+        std::vector<std::string> errors;
+        if (c.music) {
+            std::string error;
+            EXPECT_FALSE(SoundBank::parseMusicFile(c.text, "song.json", "e", error)) << c.what;
+            errors.push_back(error);
+        } else {
+            auto effects =
+                SoundBank::parseEffects(R"({"good":{"tones":[{}]},"e":)" + c.text + "}", "fx.json", errors);
+            EXPECT_FALSE(effects.contains("e")) << c.what;
+            EXPECT_TRUE(effects.contains("good")) << c.what;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << c.what << ": " << errors[0];
+        EXPECT_LT(errors[0].size(), 300u) << c.what << ": the message quotes too much";
     }
+
+    // Whole files: too many effects, and effects that together would fill memory.
+    std::vector<std::string> errors;
+    std::string manyEffects = "{";
+    for (int i = 0; i < 300; ++i)
+        manyEffects += (i ? "," : "") + ("\"e" + std::to_string(1000 + i) + "\":{\"tones\":[{}]}");
+    auto many = SoundBank::parseEffects(manyEffects + "}", "fx.json", errors);
+    EXPECT_EQ(many.size(), SoundBank::kMaxEffects);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("fx.json: e1256: more than the 256 effects a file may define"),
+              std::string::npos)
+        << errors[0];
+    errors.clear();
+    std::string longEffects = "{";
+    for (int i = 0; i < 13; ++i)
+        longEffects += (i ? "," : "") + ("\"e" + std::to_string(10 + i) + "\":" + longTone);
+    auto kept = SoundBank::parseEffects(longEffects + "}", "fx.json", errors);
+    EXPECT_EQ(kept.size(), 12u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("fx.json: e22: the effects last more than 120 s together"), std::string::npos)
+        << errors[0];
+    errors.clear();
+    SoundBank::parseEffects("{\"" + std::string(5000, 'n') + "\":{\"tones\":[{}]}}", "fx.json", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("a name of 5000 characters, more than 64"), std::string::npos) << errors[0];
+    EXPECT_LT(errors[0].size(), 300u);
+}
+
+// A folder or a huge file where a definition should be is reported; the rest still loads.
+TEST(SdlSoundBank, UnreadableFilesAreReportedAndLeftOut) {
+    auto dir = std::filesystem::temp_directory_path() / ("leap-sound-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "effects.json");
+    std::filesystem::create_directories(dir / "music" / "Folder.json");
+    std::ofstream(dir / "music" / "Good.json") << R"({"voices":[{"pattern":["C4 - E4 G4"]}]})";
+    std::ofstream(dir / "music" / "Huge.json") << std::string(SoundBank::kMaxFileBytes + 1, ' ');
+    SoundBank bank;
+    auto errors = bank.load(dir);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("effects.json: not a readable file"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("Folder.json: not a readable file"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("Huge.json: 1048577 bytes, more than the 1048576 a sound file may have"),
+              std::string::npos)
+        << errors[2];
+    EXPECT_TRUE(bank.isMusic("Good"));
+    EXPECT_EQ(bank.names(), std::vector<std::string>{"Good"});
 }
 
 TEST(SdlSoundBank, NotesNameTheirPitch) {
@@ -140,7 +239,7 @@ TEST(SdlSoundBank, NotesNameTheirPitch) {
 
 TEST(SdlSoundBank, EveryGameSoundIsDefinedAndAudible) {
     SoundBank bank;
-    auto errors = bank.load(std::filesystem::path(LEAP_ASSET_DIR) / "audio", kRate);
+    auto errors = bank.load(std::filesystem::path(LEAP_ASSET_DIR) / "audio");
     EXPECT_TRUE(errors.empty()) << errors.front();
     const char* effects[] = {"collectableAppears", "coinEarned",   "floatingCoinCollected",
                              "playerJumps",        "playerShoots", "bulletExplodes",
@@ -150,25 +249,26 @@ TEST(SdlSoundBank, EveryGameSoundIsDefinedAndAudible) {
                              "clockTicking",       "fireball",     "cannon",
                              "springDown",         "springUp",     "buttonClicked"};
     for (const char* name : effects) {
-        const auto* s = bank.samples(name);
-        ASSERT_NE(s, nullptr) << name;
+        ASSERT_NE(bank.effect(name), nullptr) << name;
+        auto s = bank.render(name, kRate);
         EXPECT_FALSE(bank.isMusic(name)) << name;
-        EXPECT_GT(peak(*s), 3000) << name;
-        EXPECT_LT(s->size(), static_cast<std::size_t>(3 * kRate)) << name << " is long for an effect";
+        EXPECT_GT(peak(s), 3000) << name;
+        EXPECT_LT(s.size(), static_cast<std::size_t>(3 * kRate)) << name << " is long for an effect";
     }
     const char* tracks[] = {"MainMenuTheme", "MainTheme",       "UnderWorldTheme",
                             "CastleTheme",   "UnderWaterTheme", "DesertTheme"};
     for (const char* name : tracks) {
-        const auto* s = bank.samples(name);
-        ASSERT_NE(s, nullptr) << name;
-        EXPECT_TRUE(bank.isMusic(name)) << name;
-        EXPECT_GT(s->size(), static_cast<std::size_t>(8 * kRate)) << name;
+        ASSERT_TRUE(bank.isMusic(name)) << name;
+        auto s = bank.render(name, kRate);
+        EXPECT_GT(s.size(), static_cast<std::size_t>(8 * kRate)) << name;
         // Audible all the way through, not one blip at the start.
-        EXPECT_GT(peak(*s, s->size() / 2, s->size() / 2 + kRate), 3000) << name;
+        EXPECT_GT(peak(s, s.size() / 2, s.size() / 2 + kRate), 3000) << name;
     }
     // Distinct: no two clips are the same sound.
     auto names = bank.names();
+    std::vector<std::vector<std::int16_t>> clips;
+    for (const auto& name : names) clips.push_back(bank.render(name, kRate));
     for (std::size_t i = 0; i < names.size(); ++i)
         for (std::size_t k = i + 1; k < names.size(); ++k)
-            EXPECT_NE(*bank.samples(names[i]), *bank.samples(names[k])) << names[i] << " " << names[k];
+            EXPECT_NE(clips[i], clips[k]) << names[i] << " " << names[k];
 }

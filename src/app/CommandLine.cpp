@@ -16,8 +16,9 @@ std::optional<std::uint64_t> parseCount(const std::string& text) {
 std::string usageText() {
     return "usage: leapling [--scene NAME | --level-file PATH] [--headless] [--frames N]\n"
            "                [--input FILE] [--trace FILE|- [--trace-objects]] [--data-dir DIR] [--seed N]\n"
-           "                [--screenshot FILE.png --frames N] [--verbose]\n"
-           "       leapling --check-level PATH...\n";
+           "                [--screenshot FILE.png --frames N] [--record FILE] [--verbose]\n"
+           "       leapling --check-level PATH...\n"
+           "       leapling --convert-level IN OUT   (OUT.json: the game's form, OUT.tmj: a Tiled map)\n";
 }
 
 std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<std::string>& args) {
@@ -37,6 +38,12 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
         } else if (flag == "--check-level") {
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkLevel.push_back(args[++i]);
             if (o.checkLevel.empty()) return missing();
+        } else if (flag == "--convert-level") {
+            auto in = value();
+            auto out = value();
+            if (!in || !out || in->empty() || out->empty())
+                return CommandLineError{"leapling: --convert-level needs IN and OUT"};
+            o.convertLevel = {*in, *out};
         } else if (flag == "--scene") {
             auto v = value();
             if (!v || v->empty()) return missing();
@@ -72,6 +79,10 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
             auto v = value();
             if (!v || v->empty()) return missing();
             o.dataDir = *v;
+        } else if (flag == "--record") {
+            auto v = value();
+            if (!v || v->empty()) return missing();
+            o.record = *v;
         } else if (flag == "--screenshot") {
             auto v = value();
             if (!v || v->empty()) return missing();
@@ -87,7 +98,10 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
     if (o.screenshot && !o.frames) return CommandLineError{"leapling: --screenshot needs --frames N"};
     if (o.screenshot && o.headless)
         return CommandLineError{"leapling: --screenshot renders in a window; drop --headless"};
-    if (!o.checkLevel.empty() && (o.headless || o.scene || o.levelFile || o.screenshot))
+    if (!o.checkLevel.empty() && (o.headless || o.scene || o.levelFile || o.screenshot || o.record))
         return CommandLineError{"leapling: --check-level takes only level file paths"};
+    if (!o.convertLevel.empty() && (o.headless || o.scene || o.levelFile || o.screenshot || o.record ||
+                                    !o.checkLevel.empty()))
+        return CommandLineError{"leapling: --convert-level takes only IN and OUT"};
     return o;
 }

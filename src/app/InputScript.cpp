@@ -11,9 +11,14 @@
 namespace {
 
 const std::map<std::string, leap::Key, std::less<>>& keyNames() {
-    static const std::map<std::string, leap::Key, std::less<>> names{
-        {"left", leap::Key::Left},   {"right", leap::Key::Right}, {"up", leap::Key::Up},
-        {"down", leap::Key::Down},   {"space", leap::Key::Space}, {"escape", leap::Key::Escape}};
+    static const std::map<std::string, leap::Key, std::less<>> names = [] {
+        std::map<std::string, leap::Key, std::less<>> byName;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(leap::Key::Count); ++k) {
+            const auto key = static_cast<leap::Key>(k);
+            byName.emplace(scriptKeyName(key), key);
+        }
+        return byName;
+    }();
     return names;
 }
 
@@ -26,6 +31,21 @@ const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
 }
 
 }  // namespace
+
+const char* scriptKeyName(leap::Key key) {
+    switch (key) {
+    case leap::Key::Left: return "left";
+    case leap::Key::Right: return "right";
+    case leap::Key::Up: return "up";
+    case leap::Key::Down: return "down";
+    case leap::Key::Space: return "space";
+    case leap::Key::Escape: return "escape";
+    case leap::Key::Shoot: return "shoot";
+    case leap::Key::Enter: return "enter";
+    case leap::Key::Count: break;
+    }
+    return "?";
+}
 
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
                                                                           const std::string& label) {
@@ -62,7 +82,7 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         if (!wantsTarget && !target.empty()) return fail("\"" + actionText + "\" takes no target");
         if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the target");
         if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
-            return fail("unknown key \"" + target + "\" (left, right, up, down, space, escape)");
+            return fail("unknown key \"" + target + "\" (left, right, up, down, space, escape, shoot, enter)");
         if (!events.empty() && e.frame < events.back().frame)
             return fail("frame " + frameText + " comes after frame " + std::to_string(events.back().frame));
         e.target = target;

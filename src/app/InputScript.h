@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Input.h"
+
 namespace leap {
 class Engine;
 }
@@ -22,6 +24,9 @@ struct InputEvent {
 struct InputScriptError {
     std::string message;  // "FILE:LINE: what"
 };
+
+// The script's name of a key: left right up down space escape, and the desktop's shoot and enter.
+const char* scriptKeyName(leap::Key key);
 
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
                                                                           const std::string& label);

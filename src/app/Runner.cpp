@@ -5,9 +5,12 @@
 #include <memory>
 #include <string_view>
 
+#include "app/DesktopServices.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "content/GameContent.h"
 #include "content/levels/LevelCheck.h"
+#include "content/levels/LevelConvert.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
 #include "content/report/ObjectTrace.h"
@@ -73,11 +76,43 @@ std::string summaryLine(leap::Engine& engine, std::uint64_t frames) {
     return s.dump();
 }
 
-struct Session {
-    std::unique_ptr<GameContent> content;
-    std::unique_ptr<leap::Engine> engine;
-    std::unique_ptr<InputPlayer> input;
+// --record: the run's input written down as a script while it plays.
+class Recording {
+public:
+    ~Recording() { stop(); }
+
+    bool start(const std::optional<std::filesystem::path>& path, leap::Engine& engine) {
+        if (!path) return true;
+        m_file.open(*path, std::ios::binary | std::ios::trunc);
+        if (!m_file.good()) return false;
+        m_file << "# input recorded by leapling --record\n";
+        m_engine = &engine;
+        m_recorder = std::make_unique<InputRecorder>(m_file, engine.log());
+        engine.input().setListener(m_recorder.get());
+        return true;
+    }
+    // What comes in after a step acts in the next frame.
+    void frameDone(std::uint64_t frame) {
+        if (!m_recorder) return;
+        m_recorder->setFrame(frame + 1);
+        m_recorder->flush();
+    }
+    // False when the file could not be written to the end.
+    bool stop() {
+        if (!m_recorder) return true;
+        m_engine->input().setListener(nullptr);
+        m_recorder.reset();
+        m_file.flush();
+        return m_file.good();
+    }
+
+private:
+    std::ofstream m_file;
+    leap::Engine* m_engine = nullptr;
+    std::unique_ptr<InputRecorder> m_recorder;
 };
+
+using Session = GameSession;
 
 // Everything but the window: content, engine, store, first scene, script. 0 when ready.
 int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool windowed) {
@@ -108,6 +143,14 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
 
     std::optional<std::filesystem::path> dataDir = o.dataDir;
     if (!dataDir && windowed) dataDir = leap::sdl::userDataDir();
+    leap::Log settingsLog;
+    config.services.settings =
+        leap::Settings::load(dataDir ? std::optional(*dataDir / "settings.json") : std::nullopt, settingsLog);
+    if (auto bad = makeDesktopServices(config.services, dataDir)) {
+        std::cerr << "leapling: " << *bad << '\n';
+        return 2;
+    }
+    config.settleServices = !windowed;
     config.seed = o.seed;
     // A headless run without --data-dir never touches the player's saved game.
     if (dataDir) config.prefsFile = *dataDir / "prefs.json";
@@ -155,11 +198,17 @@ int runHeadless(const RunOptions& o) {
         std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
         return 2;
     }
+    Recording recording;
+    if (!recording.start(o.record, *s.engine)) {
+        std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
+        return 2;
+    }
     std::uint64_t limit = o.frames.value_or(kHeadlessFrameCap);
     std::uint64_t frame = 0;
     for (; frame < limit; ++frame) {
         s.input->apply(*s.engine, frame);
         s.engine->step();
+        recording.frameDone(frame);
         trace.frame(*s.engine, frame);
         if (s.engine->quitRequested()) {
             ++frame;
@@ -172,6 +221,10 @@ int runHeadless(const RunOptions& o) {
     }
     s.engine->shutdown();
     trace.summary(summaryLine(*s.engine, frame));
+    if (!recording.stop()) {
+        std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
+        return 2;
+    }
     return 0;
 }
 
@@ -213,21 +266,33 @@ int runWindowed(const RunOptions& o) {
         std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
         return 2;
     }
+    Recording recording;
+    if (!recording.start(o.record, *s.engine)) {
+        std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
+        return 2;
+    }
     std::uint64_t frames = 0;
     leap::sdl::FrameHooks hooks;
     hooks.beforeFrame = [&](std::uint64_t f) { s.input->apply(*s.engine, f); };
     hooks.afterFrame = [&](std::uint64_t f) {
         frames = f + 1;
+        recording.frameDone(f);
         trace.frame(*s.engine, f);
         return !o.frames || frames < *o.frames;
     };
     int status = frontend->run(*s.engine, hooks);
     s.engine->shutdown();
     if (o.trace) trace.summary(summaryLine(*s.engine, frames));
+    if (!recording.stop()) {
+        std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
+        return 2;
+    }
     return status;
 }
 
 }  // namespace
+
+int prepareHeadless(const RunOptions& o, GameSession& s) { return prepare(o, s, {}, false); }
 
 int runLeapling(const RunOptions& o) {
     if (o.help) {
@@ -237,6 +302,11 @@ int runLeapling(const RunOptions& o) {
     if (!o.checkLevel.empty()) {
         GameContent content(assetDir());
         return checkLevelFiles(o.checkLevel, content.catalog, std::cout);
+    }
+    if (!o.convertLevel.empty()) {
+        GameContent content(assetDir());
+        return convertLevelFile(o.convertLevel[0], o.convertLevel[1], assetDir() / "tiled", content.catalog,
+                                std::cerr);
     }
     return o.headless ? runHeadless(o) : runWindowed(o);
 }

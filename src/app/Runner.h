@@ -1,6 +1,23 @@
 #pragma once
 
+#include <memory>
+
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "content/GameContent.h"
+#include "platform/Engine.h"
+
+// A game ready to step: its content, its engine on the first scene, and its scripted input.
+struct GameSession {
+    std::unique_ptr<GameContent> content;
+    std::unique_ptr<leap::Engine> engine;
+    std::unique_ptr<InputPlayer> input;
+};
+
+// What a headless run does before its first frame (level file or scene, store, seed, script),
+// for tools that step the game themselves. 0 when ready, else the exit status, with one line
+// on standard error.
+int prepareHeadless(const RunOptions& options, GameSession& session);
 
 // Runs what the command line asked for and returns the exit status: 0 for a run that went as
 // asked, 1 for a bad level file, 2 for a bad command line or a file that cannot be read.

@@ -4,9 +4,11 @@
 #include "content/levels/LevelScene.h"
 #include "content/prefabs/ActivationPrefab.h"
 #include "content/prefabs/BlockPrefab.h"
+#include "content/prefabs/BossPrefab.h"
 #include "content/prefabs/CoinPrefab.h"
 #include "content/prefabs/MonsterPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "content/prefabs/WinningFlagPrefab.h"
 
 GameContent::GameContent(std::filesystem::path assets)
@@ -21,7 +23,8 @@ PrefabCatalog makeGameCatalog() {
     catalog.add(playerObjectType());
     for (ObjectType& block : blockObjectTypes()) catalog.add(std::move(block));
     catalog.add(collectableCoinType());
-    catalog.add(monsterObjectType());
+    for (ObjectType& enemy : enemyObjectTypes()) catalog.add(std::move(enemy));
+    catalog.add(bossObjectType());
     catalog.add(winningFlagObjectType());
     catalog.add(playerKillerObjectType());
     catalog.add(killMonsterBoxObjectType());
@@ -36,8 +39,8 @@ std::string GameContent::startScene() const {
 
 std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
     std::vector<leap::SceneDefinition> scenes;
-    // The menus are empty scenes until they are built.
-    scenes.push_back({"0A", [](leap::Scene&) {}});
+    // The main menu holds the services; the level selection is empty until it is built.
+    scenes.push_back({"0A", [](leap::Scene& scene) { buildServicesMenu(scene); }});
     scenes.push_back({"0B", [](leap::Scene&) {}});
     for (int n = 1; n <= 60; ++n) {
         scenes.push_back({std::to_string(n), [this, n, &log](leap::Scene& scene) {

@@ -8,9 +8,20 @@
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
 
-void Monster::Awake() { Initialization(); }
+void Monster::Awake() {
+    Initialization();
+}
 
 void Monster::Initialization() {
+    findCollaborators();
+    isDying = false;
+    canHarmPlayer = true;
+    stompLevel = trans->findChild("StompLevel");
+    if (rb2D) rb2D->setVelocity({MoveSpeed, 0.0f});
+    Freeze();
+}
+
+void Monster::findCollaborators() {
     trans = &gameObject();
     rb2D = trans->getComponentInParent<leap::Body>();
     anim = trans->getComponent<leap::Animator>();
@@ -23,12 +34,6 @@ void Monster::Initialization() {
     gameManager = scene().findObjectOfType<GameManager>();
     player = scene().findObjectOfType<PlayerController>();
     playerRb2D = player ? player->gameObject().getComponent<leap::Body>() : nullptr;
-
-    isDying = false;
-    canHarmPlayer = true;
-    stompLevel = trans->findChild("StompLevel");
-    if (rb2D) rb2D->setVelocity({MoveSpeed, 0.0f});
-    Freeze();
 }
 
 leap::GameObject& Monster::holder() const {
@@ -36,29 +41,37 @@ leap::GameObject& Monster::holder() const {
     return gameObject().parent() ? *gameObject().parent() : gameObject();
 }
 
-bool Monster::inGame() const { return levelManager && levelManager->gameState == GameStates::InGame; }
+bool Monster::inGame() const {
+    return levelManager && levelManager->gameState == GameStates::InGame;
+}
+
+bool Monster::WaitOrFade() {
+    if (appeared && !isDying && !frozen) return false;
+    if (isStomped && !frozen)
+        DetectFadeWait();
+    else if (isFading && !frozen)
+        Fading();
+    return true;
+}
 
 void Monster::Update() {
-    if (!inGame()) return;
-    if (!appeared || isDying || frozen) {
-        if (isStomped && !frozen)
-            DetectFadeWait();
-        else if (isFading && !frozen)
-            Fading();
-        return;
-    }
+    if (!inGame() || WaitOrFade()) return;
     if (rb2D) {
         const leap::Vec2 v = rb2D->velocity();
         if (v.x != MoveSpeed) rb2D->setVelocity({MoveSpeed, v.y});
     }
     DetectSideCollide();
-    if (isSmart && leftmost && rightmost) {
-        const float x = holder().position().x;
-        if (x < leftmost->position().x && MoveSpeed < 0.0f)
-            Turn();
-        else if (x > rightmost->position().x && MoveSpeed > 0.0f)
-            Turn();
-    }
+    if (isSmart) PatrolTurn();
+}
+
+void Monster::PatrolTurn() {
+    if (!leftmost || !rightmost) return;
+    // A marker counts only while the enemy walks towards it.
+    const float x = holder().position().x;
+    if (x < leftmost->position().x && MoveSpeed < 0.0f)
+        Turn();
+    else if (x > rightmost->position().x && MoveSpeed > 0.0f)
+        Turn();
 }
 
 void Monster::DetectSideCollide() {
@@ -70,7 +83,8 @@ void Monster::DetectSideCollide() {
     physics.queriesHitTriggers = false;
     const leap::Vec3 from = castEndPoint->position();
     const float direction = MoveSpeed / std::fabs(MoveSpeed);
-    isColliding = static_cast<bool>(physics.raycast({from.x, from.y}, {direction, 0.0f}, kWallRayLength, layermask));
+    isColliding =
+        static_cast<bool>(physics.raycast({from.x, from.y}, {direction, 0.0f}, kWallRayLength, layermask));
     physics.queriesHitTriggers = triggers;
     if (boxCol) boxCol->setEnabled(true);
     if (isColliding) Turn();
@@ -172,7 +186,7 @@ void Monster::Unfreeze() {
         rb2D->setType(leap::BodyType::Dynamic);
         rb2D->setVelocity(velocityBeforeFreeze);
     }
-    if (!isDying) trans->setLayer(kWalkingLayer);
+    if (!isDying) trans->setLayer(aliveLayer);
 }
 
 void Monster::OnTriggerEnter2D(leap::Shape& other) {

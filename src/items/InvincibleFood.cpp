@@ -36,7 +36,8 @@ void InvincibleFood::Update() {
 void InvincibleFood::OnTriggerEnter2D(leap::Shape& other) {
     leap::GameObject& o = other.gameObject();
     if (!o.compareTag("Player")) return;
-    if (auto* pc = o.getComponent<PlayerController>()) {
+    // Any of the player's shapes counts, its stomp box below the body as much as the body.
+    if (auto* pc = o.getComponentInParent<PlayerController>()) {
         player = pc;
         player->SetInvincible();
     }

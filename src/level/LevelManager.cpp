@@ -1,4 +1,5 @@
 #include "level/LevelManager.h"
+#include "services/AdManagernew.h"
 
 #include <charconv>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
+#include "enemies/Boss.h"
 #include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"
@@ -382,14 +384,15 @@ void LevelManager::AddOnWithoutPause() {
 }
 
 void LevelManager::GameOverStarts() {
-    // The advertising controller's HidenBanner goes first, when the scene has one.
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
     engine().log().info("Loseeeeeeeeee");
     if (auto* a = animatorOf(gameUICanvas)) a->setBool(isFadeOut_hash, true);
     if (gameOverPanel) {
         gameOverPanel->setActive(true);
         if (auto* a = animatorOf(gameOverPanel)) a->setBool(isFadeIn_hash, true);
     }
-    if (bossAppeared) setBossPanelHidden(true);
+    if (bossAppeared)
+        if (leap::Animator* panel = bossPanelAnim()) panel->setBool(isFadeIn_hash, false);
     FreezeAllObjectsLost();
     if (gameMusicManager) gameMusicManager->state = 2;
     if (gameManager) gameManager->PlayerToNormal();
@@ -454,21 +457,18 @@ void LevelManager::SetPlayerShootButtonDown() {
 void LevelManager::SetPlayerShootButtonUp() {
     if (player) player->ShootButtonUp();
 }
+// Through the player's setters, so it knows these flags are the buttons' and not the keyboard's.
 void LevelManager::SetPlayerIsMoveLeft() {
-    if (!player) return;
-    player->isMoveLeft = true;
-    player->isMoveRight = false;
+    if (player) player->SetIsMoveLeft();
 }
 void LevelManager::SetPlayerIsMoveRight() {
-    if (!player) return;
-    player->isMoveRight = true;
-    player->isMoveLeft = false;
+    if (player) player->SetIsMoveRight();
 }
 void LevelManager::SetPlayerNotMoveLeft() {
-    if (player) player->isMoveLeft = false;
+    if (player) player->SetNotMoveLeft();
 }
 void LevelManager::SetPlayerNotMoveRight() {
-    if (player) player->isMoveRight = false;
+    if (player) player->SetNotMoveRight();
 }
 
 bool LevelManager::playerTransitionFrozen() const {
@@ -520,8 +520,12 @@ void LevelManager::freezeMonsters(bool freeze) {
 void LevelManager::freezeWinningFlag(bool freeze) {
     if (winningFlag) freeze ? winningFlag->Freeze() : winningFlag->Unfreeze();
 }
+leap::Animator* LevelManager::bossPanelAnim() {
+    boss = scene().findObjectOfType<Boss>();
+    return boss ? boss->HPPanelAnim : nullptr;
+}
 void LevelManager::setBossPanelHidden(bool hidden) {
-    (void)hidden;
+    if (leap::Animator* panel = bossPanelAnim()) panel->setBool(isHidden_hash, hidden);
 }
 void LevelManager::UnfreezeAppearedMonsterOnStart() {
     if (!activator) return;

@@ -197,6 +197,8 @@ private:
     std::vector<Monster*> activeMonsters() const;
     void freezeMonsters(bool freeze);
     void freezeWinningFlag(bool freeze);
+    // The boss's health-panel animation, the boss looked up afresh.
+    leap::Animator* bossPanelAnim();
     void setBossPanelHidden(bool hidden);
     void openAddOnDialog();
     void showWonPanel();

@@ -1,11 +1,17 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/InputListener.h"
 
 namespace leap {
+
+namespace {
+std::atomic<std::uint64_t> s_runs{0};
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
@@ -14,7 +20,11 @@ Engine::Engine(EngineConfig config)
       m_audio(config.audio ? std::move(config.audio) : std::make_unique<NullAudioOutput>()),
       m_services(std::move(config.services)),
       m_physics(std::make_unique<Physics>()),
-      m_scene(std::make_unique<Scene>(*this)) {}
+      m_scene(std::make_unique<Scene>(*this)),
+      m_settleServices(config.settleServices),
+      m_runId(++s_runs) {
+    m_services.attach(*this);
+}
 
 Engine::~Engine() {
     // Objects go before the systems they are registered with.
@@ -103,7 +113,9 @@ void Engine::step(const std::function<void()>& render) {
     m_time.deltaTime = m_time.fixedDeltaTime * m_time.timeScale;
     m_time.unscaledDeltaTime = m_time.fixedDeltaTime;
 
-    // 1. Input has been polled; pointers reach the buttons.
+    // 1. Work the outside services finished comes back; input has been polled; pointers
+    // reach the buttons.
+    m_services.pump(m_settleServices);
     m_scene->awakePending();
     m_ui.process(*m_scene, m_input);
 
@@ -147,6 +159,7 @@ void Engine::step(const std::function<void()>& render) {
 void Engine::applicationPause(bool paused) {
     if (m_appPaused == paused) return;
     m_appPaused = paused;
+    if (InputListener* listener = m_input.listener()) listener->applicationPaused(paused);
     m_scene->broadcastApplicationPause(paused);
     // A phone may kill a backgrounded game without warning.
     if (paused) m_prefs->flush();

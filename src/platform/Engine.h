@@ -36,8 +36,11 @@ struct SceneDefinition {
 struct EngineConfig {
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
-    std::unique_ptr<AudioOutput> audio;              // silent when absent
-    Services services;                               // local stand-ins when absent
+    std::unique_ptr<AudioOutput> audio;       // silent when absent
+    Services services;                        // local stand-ins when absent
+    // Headless: each frame first waits for the services' outstanding work (bounded by their
+    // own time limits), so asynchronous results arrive on a frame fixed by the input alone.
+    bool settleServices = false;
 };
 
 // Runs the frame loop over one scene at a time. Every game behaviour reaches the engine's
@@ -62,6 +65,8 @@ public:
     UISystem& ui() { return m_ui; }
     SpriteIndex& sprites() { return m_sprites; }
     Scene& scene() { return *m_scene; }
+    // Unique among the engines of this process: state that lasts "for a run" keys on it.
+    std::uint64_t runId() const { return m_runId; }
 
     // The main camera: the first active camera marked main.
     Camera* mainCamera() const;
@@ -135,6 +140,8 @@ private:
     std::vector<Camera*> m_cameras;
     bool m_appPaused = false;
     bool m_quitRequested = false;
+    bool m_settleServices = false;
+    std::uint64_t m_runId;
 };
 
 }  // namespace leap

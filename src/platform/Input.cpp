@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include "platform/InputListener.h"
+
 namespace leap {
 
 void Input::beginFrame() {
@@ -8,11 +10,18 @@ void Input::beginFrame() {
     m_pointerEvents.clear();
 }
 
+void Input::swallowKeys() {
+    m_held.fill(false);
+    m_pressed.fill(false);
+    m_released.fill(false);
+}
+
 void Input::setKey(Key key, bool down) {
     auto i = index(key);
     if (m_held[i] == down) return;
     m_held[i] = down;
     (down ? m_pressed : m_released)[i] = true;
+    if (m_listener) m_listener->keyChanged(key, down);
 }
 
 void Input::pointerDown(std::int64_t id, Vec2 p) {

@@ -8,6 +8,8 @@
 
 namespace leap {
 
+class InputListener;
+
 // Game actions. The desktop maps keyboard keys and gamepad buttons onto these.
 enum class Key : std::uint8_t { Left, Right, Up, Down, Space, Escape, Shoot, Enter, Count };
 
@@ -21,6 +23,8 @@ struct Pointer {
 class Input {
 public:
     void beginFrame();
+    // Something over the game (an ad card) took this frame's keys: the game sees none held.
+    void swallowKeys();
 
     void setKey(Key key, bool down);
     bool getKey(Key key) const { return m_held[index(key)]; }
@@ -37,6 +41,10 @@ public:
     };
     const std::vector<PointerEvent>& pointerEvents() const { return m_pointerEvents; }
 
+    // Told of every key change, button press and application pause; none when null.
+    void setListener(InputListener* listener) { m_listener = listener; }
+    InputListener* listener() const { return m_listener; }
+
 private:
     static constexpr std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
@@ -44,6 +52,7 @@ private:
     std::array<bool, kKeys> m_pressed{};
     std::array<bool, kKeys> m_released{};
     std::vector<PointerEvent> m_pointerEvents;
+    InputListener* m_listener = nullptr;
 };
 
 }  // namespace leap

@@ -88,6 +88,9 @@ public:
     void setTrigger(bool trigger);
     Vec2 offset() const { return m_offset; }
     void setOffset(Vec2 offset);
+    // The material's bounce: 0 stops on impact, 1 bounces back at the speed it came in.
+    float restitution() const { return m_restitution; }
+    void setRestitution(float restitution);
     // The body this shape belongs to (nearest Body up the hierarchy), or null.
     Body* attachedBody() const;
     // World-space axis-aligned bounds.
@@ -113,15 +116,16 @@ private:
     ShapeGeometry m_built;        // the body-local geometry of the fixture
     std::uint64_t m_id = 0;       // creation order: sorting, and telling a live shape apart
     std::uint32_t m_slot = 0;
-    std::uint32_t m_epoch = 0;    // bumped whenever the shape leaves play
-    std::uint64_t m_pass = 0;  // the last trigger pass that looked for this shape's pairs
-    int m_layer = 0;           // the layer the fixture was last filtered with
-    bool m_changed = false;    // rebuilt, moved or re-filtered since the last trigger pass
+    std::uint32_t m_epoch = 0;  // bumped whenever the shape leaves play
+    std::uint64_t m_pass = 0;   // the last trigger pass that looked for this shape's pairs
+    int m_layer = 0;            // the layer the fixture was last filtered with
+    bool m_changed = false;     // rebuilt, moved or re-filtered since the last trigger pass
     bool m_enabled = true;
     bool m_isTrigger = false;
     bool m_dirty = true;  // the fixture must be rebuilt
     bool m_queued = false;
     Vec2 m_offset;
+    float m_restitution = 0.0f;
 };
 
 class BoxShape : public Shape {

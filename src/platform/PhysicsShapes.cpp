@@ -1,6 +1,5 @@
-#include "platform/Physics.h"
-
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/PhysicsWorld.h"
 
 namespace leap {
@@ -147,6 +146,12 @@ void Shape::setEnabled(bool enabled) {
 void Shape::setTrigger(bool trigger) {
     if (trigger == m_isTrigger) return;
     m_isTrigger = trigger;
+    geometryChanged();
+}
+
+void Shape::setRestitution(float restitution) {
+    if (restitution == m_restitution) return;
+    m_restitution = restitution;
     geometryChanged();
 }
 

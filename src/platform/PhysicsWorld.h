@@ -410,6 +410,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         // Bodies are driven by velocity; friction would make them cling to walls.
         def.friction = 0.0f;
         def.density = 1.0f;
+        def.restitution = s.m_restitution;
         def.isSensor = s.m_isTrigger;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
         s.m_layer = s.gameObject().layer();

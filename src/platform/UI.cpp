@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/InputListener.h"
 #include "platform/Scene.h"
 
 namespace leap {
@@ -34,12 +35,15 @@ Bounds UIRect::canvasRect() const {
 void Button::press() {
     if (!interactable) return;
     ++m_pressCount;
+    if (InputListener* listener = gameObject().engine().input().listener()) listener->buttonPressed(*this);
     for (auto& f : std::vector(onPress)) f();
 }
 
 void Button::release(bool click) {
     if (m_pressCount == 0) return;
     --m_pressCount;
+    if (InputListener* listener = gameObject().engine().input().listener())
+        listener->buttonReleased(*this, click && interactable);
     for (auto& f : std::vector(onRelease)) f();
     if (click && interactable)
         for (auto& f : std::vector(onClick)) f();

@@ -68,6 +68,7 @@ void PlayerController::Awake() {
 
 void PlayerController::CalculateRaySpacing() {
     leap::Bounds b = boxCol ? boxCol->bounds() : leap::Bounds{};
+    spacedForSize = b.size;
     b.expand(skinWidth * -2.0f);
     horizontalRayCount = std::max(horizontalRayCount, 2);
     verticalRayCount = std::max(verticalRayCount, 2);
@@ -177,6 +178,8 @@ void PlayerController::SetPlayerMovement() {
 
 void PlayerController::UpdateRaycastOrigins() {
     bounds = boxCol ? boxCol->bounds() : leap::Bounds{myTransform->position().xy(), {}};
+    // Growing and shrinking change the box: the rays are spread over whatever it is now.
+    if (boxCol && bounds.size != spacedForSize) CalculateRaySpacing();
     bounds.expand(skinWidth * -2.0f);
     const leap::Vec2 lo = bounds.min();
     const leap::Vec2 hi = bounds.max();
@@ -283,19 +286,23 @@ void PlayerController::ShootButtonUp() {}
 void PlayerController::SetIsMoveLeft() {
     isMoveLeft = true;
     isMoveRight = false;
+    keyMovesLeft = keyMovesRight = false;
 }
 
 void PlayerController::SetIsMoveRight() {
     isMoveLeft = false;
     isMoveRight = true;
+    keyMovesLeft = keyMovesRight = false;
 }
 
 void PlayerController::SetNotMoveLeft() {
     isMoveLeft = false;
+    keyMovesLeft = false;
 }
 
 void PlayerController::SetNotMoveRight() {
     isMoveRight = false;
+    keyMovesRight = false;
 }
 
 void PlayerController::NotSwimming() {
@@ -305,11 +312,24 @@ void PlayerController::NotSwimming() {
 void PlayerController::DetectKeyPress() {
     if (isTransitionFrozen) return;
     const leap::Input& in = engine().input();
-    if (in.getKeyDown(leap::Key::Right)) SetIsMoveRight();
-    if (in.getKeyDown(leap::Key::Left)) SetIsMoveLeft();
-    if (in.getKeyUp(leap::Key::Right)) isMoveRight = false;
-    if (in.getKeyUp(leap::Key::Left)) isMoveLeft = false;
+    if (in.getKeyDown(leap::Key::Right)) {
+        SetIsMoveRight();
+        keyMovesRight = true;
+    }
+    if (in.getKeyDown(leap::Key::Left)) {
+        SetIsMoveLeft();
+        keyMovesLeft = true;
+    }
+    if (in.getKeyUp(leap::Key::Right)) isMoveRight = keyMovesRight = false;
+    if (in.getKeyUp(leap::Key::Left)) isMoveLeft = keyMovesLeft = false;
     if (in.getKeyDown(leap::Key::Up) && (isInWater || isGrounded)) JumpButtonDown();
     if (in.getKeyUp(leap::Key::Up)) JumpButtonUp();
     if (in.getKeyDown(leap::Key::Space) || in.getKeyDown(leap::Key::Shoot)) ShootButtonDown();
+}
+
+void PlayerController::ForgetMoveKeysReleasedWhileFrozen() {
+    // The keyboard is not read during a form change, so a release then went unseen.
+    const leap::Input& in = engine().input();
+    if (keyMovesRight && !in.getKey(leap::Key::Right)) isMoveRight = keyMovesRight = false;
+    if (keyMovesLeft && !in.getKey(leap::Key::Left)) isMoveLeft = keyMovesLeft = false;
 }

@@ -159,6 +159,7 @@ public:
     void HorizontalCollisions();
     void VerticalCollisions();
     void DetectKeyPress();
+    void ForgetMoveKeysReleasedWhileFrozen();
 
     // Power states, damage, invincibility, death and winning.
     void GotHit();
@@ -185,4 +186,7 @@ private:
     void setShootButton(bool enabled);
     void DieJump();
     leap::GameObject* footTrigger = nullptr;
+    bool keyMovesLeft = false;  // the move flags the keyboard set, and which a release clears
+    bool keyMovesRight = false;
+    leap::Vec2 spacedForSize;  // the body box size the ray spacing was worked out for
 };

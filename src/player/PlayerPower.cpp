@@ -6,6 +6,7 @@
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
+#include "player/Player_Projectile.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void PlayerController::DetectTransition() {
         return;
     }
     isTransitionFrozen = false;
+    ForgetMoveKeysReleasedWhileFrozen();
     if (levelManager) {
         levelManager->UnfreezeAllObjectsTransition();
         levelManager->GameSecLeftRunning = true;
@@ -208,8 +210,8 @@ void PlayerController::FireProjectile() {
         if (shot->activeInHierarchy()) continue;
         if (projectileSpawnPos) shot->setPosition(projectileSpawnPos->position());
         shot->setActive(true);
-        // The fireball launches itself towards the facing side: SetSpeed(faceRight), where
-        // faceRight means the player's horizontal scale is 1.
+        if (auto* fireball = shot->getComponent<Player_Projectile>())
+            fireball->SetSpeed(myTransform->localScale().x == 1.0f);
         return;
     }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "content/levels/LevelLegend.h"
+#include "content/levels/TiledMap.h"
 #include "content/prefabs/PrefabCatalog.h"
 
 using leap::Json;
@@ -557,6 +558,23 @@ LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const
         result.problems.push_back({std::move(fileLabel), "", "not valid JSON: " + reason});
         return result;
     }
+    // A map saved by Tiled is read as the level it holds, and its problems named as the map
+    // names its objects.
+    if (isTiledMap(root)) {
+        TiledConversion map = levelFromTiled(root, fileLabel);
+        if (!map.level) {
+            result.problems = std::move(map.problems);
+            return result;
+        }
+        result = checkLevelJson(*map.level, std::move(fileLabel), catalog);
+        nameProblemsAsTheMap(result.problems, map.objectLabels);
+        return result;
+    }
+    return checkLevelJson(root, std::move(fileLabel), catalog);
+}
+
+LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const PrefabCatalog& catalog) {
+    LevelLoadResult result;
     try {
         Checker checker(fileLabel, catalog);
         LevelData level = checker.check(root);

@@ -67,5 +67,8 @@ struct LevelLoadResult {
     std::vector<LevelProblem> problems;
 };
 
+// A level file's text: the game's own JSON form, or a Tiled JSON map.
 LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog);
+// A level in the game's own form, already parsed.
+LevelLoadResult checkLevelJson(const nlohmann::json& root, std::string fileLabel, const PrefabCatalog& catalog);
 LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog);

@@ -9,7 +9,9 @@
 #include "content/levels/LevelScene.h"
 #include "content/prefabs/BackgroundPrefab.h"
 #include "content/prefabs/PlayerAnimation.h"
+#include "content/prefabs/ProjectilePrefab.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/SpriteRenderer.h"
 #include "player/CameraFollow.h"
@@ -75,6 +77,31 @@ void applyProps(PC& player, const nlohmann::json& props) {
     }
 }
 
+// The fireballs' tunables, set through the player's props.
+struct ProjectileTunable {
+    const char* name;
+    float ProjectileSettings::*field;
+    PropSpec spec;
+};
+
+std::vector<ProjectileTunable> projectileTunables() {
+    return {
+        {"projectileMoveSpeed", &ProjectileSettings::moveSpeed, PropSpec::floatRange(0.5, 40)},
+        {"projectileGravityScale", &ProjectileSettings::gravityScale, PropSpec::floatRange(0, 10)},
+        {"projectileBounce", &ProjectileSettings::bounce, PropSpec::floatRange(0, 1)},
+    };
+}
+
+ProjectileSettings projectileSettings(const nlohmann::json& props) {
+    ProjectileSettings settings;
+    if (!props.is_object()) return settings;
+    for (const ProjectileTunable& t : projectileTunables()) {
+        const auto found = props.find(t.name);
+        if (found != props.end() && found->is_number()) settings.*t.field = found->get<float>();
+    }
+    return settings;
+}
+
 leap::GameObject* findByName(leap::Scene& scene, const std::string& name) {
     leap::GameObject* found = nullptr;
     scene.forEachObject([&](leap::GameObject& o) {
@@ -95,6 +122,7 @@ ObjectType playerObjectType() {
     ObjectType type;
     type.name = std::string(kPlayerType);
     for (const Tunable& t : tunables()) type.props.emplace(t.name, t.spec);
+    for (const ProjectileTunable& t : projectileTunables()) type.props.emplace(t.name, t.spec);
     type.build = buildPlayer;
     return type;
 }
@@ -127,7 +155,7 @@ leap::GameObject& buildPlayer(leap::Scene& scene, const ObjectSpec& spec) {
     auto& groundCheck = scene.createObject("GroundCheck", &player);
     groundCheck.setLocalPosition({0.0f, feet});
     auto& spawn = scene.createObject("ProjectileSpawnPos", &player);
-    spawn.setLocalPosition({0.55f, feet + 0.6f});
+    spawn.setLocalPosition({0.55f, feet + 0.75f});
 
     auto& pc = player.addComponent<PlayerController>();
     const leap::LayerMask solid = leap::layerBit(kGroundLayer) | leap::layerBit(kBlockLayer);
@@ -136,6 +164,10 @@ leap::GameObject& buildPlayer(leap::Scene& scene, const ObjectSpec& spec) {
     pc.WhatIsGround = solid;
     pc.groundCheck = &groundCheck;
     pc.projectileSpawnPos = &spawn;
+    setUpProjectileLayer(scene.engine().physics());
+    pc.projectile = [settings = projectileSettings(spec.props)](leap::Scene& s) -> leap::GameObject& {
+        return buildPlayerProjectile(s, settings);
+    };
     if (leap::GameObject* shoot = findByName(scene, "ShootButton")) {
         pc._shootButton = shoot->getComponent<leap::Button>();
         pc._shootButtonImg = shoot->getComponent<leap::Image>();

@@ -38,6 +38,8 @@ struct ObjectType {
     // The named points the type's motion uses (turning points, heights), each with where it
     // stands, relative to the object, when the level file's `markers` does not place it.
     std::map<std::string, leap::Vec2, std::less<>> markers;
+    // A finish flag or a boss: what ends a level as won. The level checker wants one.
+    bool endsLevel = false;
 };
 
 // The object types level files may name, and the characters of the tile grid. Built by the

@@ -28,6 +28,7 @@ std::shared_ptr<const leap::AnimatorController> pennantController() {
 ObjectType winningFlagObjectType() {
     ObjectType type;
     type.name = "WinningFlag";
+    type.endsLevel = true;
     type.props.emplace("height", PropSpec::intRange(3, 30));
     type.build = buildWinningFlag;
     return type;

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "content/levels/LevelFile.h"
+#include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/UiBuild.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
@@ -329,6 +331,7 @@ leap::Prefab scoreEarnedCanvasTemplate() {
 
 void buildLevelSpine(Scene& scene, const LevelData& level) {
     scene.createObject("GameManager").addComponent<GameManager>();
+    addAdManager(scene);
     GameObject& music = scene.createObject("GameMusicManager");
     music.addComponent<leap::AudioPlayer>();
     music.addComponent<GameMusicManager>();
@@ -352,4 +355,5 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
     buildLevelEndPanels(scene, lm);
+    buildBossHPPanel(scene, lm);
 }

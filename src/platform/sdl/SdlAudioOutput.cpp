@@ -22,8 +22,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 
 VoiceId SdlAudioOutput::play(std::string_view clip, float volume, bool loop) {
     VoiceId id = m_next++;
-    Mix_Chunk* chunk = m_mixer->chunk(clip);
-    if (!chunk) {
+    if (!m_mixer->has(clip)) {
         if (m_reported.insert(std::string(clip)).second)
             m_mixer->log().warning("sound '" + std::string(clip) + "' is not defined in the audio folder");
         return id;
@@ -35,7 +34,7 @@ VoiceId SdlAudioOutput::play(std::string_view clip, float volume, bool loop) {
         if (!Mix_Playing(ch)) channel = ch;
     if (channel < 0) return id;  // every channel busy: dropped
     Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return id;
+    if (!m_mixer->start(channel, clip, loop)) return id;
     m_voices[static_cast<std::size_t>(channel)] = id;
     return id;
 }
@@ -68,7 +67,18 @@ void SdlAudioOutput::setVolume(VoiceId voice, float volume) {
 
 bool SdlAudioOutput::isPlaying(VoiceId voice) const {
     int ch = channelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    // Paused is not playing, as for the silent output.
+    return ch >= 0 && Mix_Playing(ch) != 0 && Mix_Paused(ch) == 0;
+}
+
+void SdlAudioOutput::suspend(bool suspended) {
+    if (suspended) {
+        for (int ch = 0; ch < SdlMixer::kChannels; ++ch)
+            if (Mix_Playing(ch) && !Mix_Paused(ch) && m_suspendedChannels.insert(ch).second) Mix_Pause(ch);
+        return;
+    }
+    for (int ch : m_suspendedChannels) Mix_Resume(ch);
+    m_suspendedChannels.clear();
 }
 
 }  // namespace leap::sdl

@@ -2,46 +2,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/Log.h"
-#include "platform/sdl/SoundBank.h"
+#include "platform/sdl/MusicStream.h"
 
 namespace leap::sdl {
 
-namespace {
-
-// A mono 16-bit WAV in memory, so the mixer converts it to whatever the device wants.
-std::vector<Uint8> wavFile(const std::vector<std::int16_t>& samples, int rate) {
-    auto put32 = [](std::vector<Uint8>& b, Uint32 v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<Uint8>(v >> (8 * i)));
-    };
-    auto put16 = [](std::vector<Uint8>& b, Uint16 v) {
-        b.push_back(static_cast<Uint8>(v));
-        b.push_back(static_cast<Uint8>(v >> 8));
-    };
-    auto bytes = static_cast<Uint32>(samples.size() * 2);
-    std::vector<Uint8> b;
-    b.reserve(44 + bytes);
-    for (char c : std::string("RIFF")) b.push_back(static_cast<Uint8>(c));
-    put32(b, 36 + bytes);
-    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<Uint8>(c));
-    put32(b, 16);
-    put16(b, 1);  // PCM
-    put16(b, 1);  // mono
-    put32(b, static_cast<Uint32>(rate));
-    put32(b, static_cast<Uint32>(rate * 2));
-    put16(b, 2);
-    put16(b, 16);
-    for (char c : std::string("data")) b.push_back(static_cast<Uint8>(c));
-    put32(b, bytes);
-    for (std::int16_t s : samples) put16(b, static_cast<Uint16>(s));
-    return b;
-}
-
-}  // namespace
+// A track playing on one channel, written over the channel's silent loop by a mixer effect.
+struct SdlMixer::ChannelStream {
+    ChannelStream(std::shared_ptr<const MusicDefinition> music, int rate, bool loop, int outputs)
+        : stream(std::move(music), rate, loop), outputs(outputs) {}
+    MusicStream stream;
+    int outputs;
+    std::array<std::int16_t, 1024> mono{};
+};
 
 std::shared_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& audioDir, Log& log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -59,34 +37,120 @@ std::shared_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& audioDir, 
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::shared_ptr<SdlMixer> mixer(new SdlMixer(log));
+    int rate = 0, outputs = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &outputs) == 0 || format != AUDIO_S16SYS || rate <= 0 || outputs <= 0) {
+        log.warning("no audio device in 16-bit samples; the game runs silent");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::shared_ptr<SdlMixer> mixer(new SdlMixer(log, rate, outputs));
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kLoopChannels);
 
-    SoundBank bank;
-    for (const auto& error : bank.load(audioDir)) log.error(error);
-    for (const auto& name : bank.names()) {
-        std::vector<Uint8> wav = wavFile(*bank.samples(name), Synth::kSampleRate);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-        if (!chunk) {
-            log.error("sound '" + name + "' cannot be prepared: " + Mix_GetError());
-            continue;
-        }
-        mixer->m_chunks[name] = chunk;
-    }
+    for (const auto& error : mixer->m_bank.load(audioDir)) log.error(error);
+    for (const auto& name : mixer->m_bank.names())
+        if (const auto* e = mixer->m_bank.effect(name)) mixer->m_effects[name].definition = e;
+    mixer->m_silence.assign(static_cast<std::size_t>(1024 * outputs), 0);
+    mixer->m_silentChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(mixer->m_silence.data()),
+                                             static_cast<Uint32>(mixer->m_silence.size() * sizeof(Sint16)));
+    if (!mixer->m_silentChunk) log.error(std::string("music cannot be prepared: ") + Mix_GetError());
+    mixer->m_renderer = std::thread([m = mixer.get()] { m->renderEffectsInBackground(); });
     return mixer;
 }
 
+SdlMixer::SdlMixer(Log& log, int rate, int outputs) : m_log(log), m_rate(rate), m_outputs(outputs) {}
+
 SdlMixer::~SdlMixer() {
+    m_closing = true;
+    if (m_renderer.joinable()) m_renderer.join();
     Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : m_chunks) Mix_FreeChunk(chunk);
+    for (auto& [name, effect] : m_effects)
+        if (effect.chunk) Mix_FreeChunk(effect.chunk);
+    if (m_silentChunk) Mix_FreeChunk(m_silentChunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlMixer::chunk(std::string_view clip) const {
-    auto it = m_chunks.find(clip);
-    return it == m_chunks.end() ? nullptr : it->second;
+std::vector<Sint16> SdlMixer::renderEffect(const EffectDefinition& effect) const {
+    std::vector<std::int16_t> mono = Synth::renderEffect(effect, m_rate);
+    std::vector<Sint16> out(mono.size() * static_cast<std::size_t>(m_outputs));
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = mono[i / static_cast<std::size_t>(m_outputs)];
+    return out;
+}
+
+void SdlMixer::renderEffectsInBackground() {
+    for (auto& [name, effect] : m_effects) {
+        if (m_closing) return;
+        {
+            std::lock_guard lock(m_effectsLock);
+            if (effect.rendered) continue;
+        }
+        auto samples = renderEffect(*effect.definition);
+        std::lock_guard lock(m_effectsLock);
+        if (effect.rendered) continue;  // a play came first and rendered it
+        effect.samples = std::move(samples);
+        effect.rendered = true;
+    }
+}
+
+Mix_Chunk* SdlMixer::effectChunk(Effect& effect) {
+    std::lock_guard lock(m_effectsLock);
+    if (!effect.rendered) {
+        effect.samples = renderEffect(*effect.definition);
+        effect.rendered = true;
+    }
+    if (!effect.chunk && !effect.samples.empty())
+        effect.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect.samples.data()),
+                                         static_cast<Uint32>(effect.samples.size() * sizeof(Sint16)));
+    return effect.chunk;
+}
+
+bool SdlMixer::has(std::string_view clip) const {
+    return m_effects.contains(clip) || m_bank.isMusic(clip);
+}
+
+bool SdlMixer::start(int channel, std::string_view clip, bool loop) {
+    if (channel < 0 || channel >= kChannels) return false;
+    // A stream's writer must never run under a chunk played later on the same channel.
+    Mix_UnregisterAllEffects(channel);
+    if (auto music = m_bank.music(clip)) return startStream(channel, std::move(music), loop);
+    auto it = m_effects.find(clip);
+    if (it == m_effects.end()) return false;
+    Mix_Chunk* chunk = effectChunk(it->second);
+    return chunk && Mix_PlayChannel(channel, chunk, loop ? -1 : 0) >= 0;
+}
+
+bool SdlMixer::startStream(int channel, std::shared_ptr<const MusicDefinition> music, bool loop) {
+    if (!m_silentChunk) return false;
+    // The channel is not playing, so its last stream's writer is gone and it can be replaced.
+    auto& slot = m_streams[static_cast<std::size_t>(channel)];
+    slot = std::make_unique<ChannelStream>(std::move(music), m_rate, loop, m_outputs);
+    if (Mix_RegisterEffect(channel, &SdlMixer::fillStream, nullptr, slot.get()) == 0) return false;
+    // Once through: the silent loop is cut at the track's end, to the millisecond.
+    int ticks =
+        loop ? -1 : static_cast<int>(std::ceil(static_cast<double>(slot->stream.length()) * 1000.0 / m_rate));
+    if (Mix_PlayChannelTimed(channel, m_silentChunk, -1, ticks) < 0) {
+        Mix_UnregisterAllEffects(channel);
+        return false;
+    }
+    return true;
+}
+
+// On the audio thread, with the mixer locked.
+void SdlMixer::fillStream(int, void* stream, int bytes, void* data) {
+    auto& s = *static_cast<ChannelStream*>(data);
+    auto* out = static_cast<Sint16*>(stream);
+    const auto outputs = static_cast<std::size_t>(s.outputs);
+    std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(Sint16) * outputs);
+    while (frames > 0) {
+        std::size_t n = std::min(frames, s.mono.size());
+        s.stream.render(s.mono.data(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t c = 0; c < outputs; ++c) *out++ = s.mono[i];
+        frames -= n;
+    }
 }
 
 }  // namespace leap::sdl

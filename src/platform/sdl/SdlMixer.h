@@ -2,11 +2,18 @@
 
 #include <SDL_mixer.h>
 
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/SoundBank.h"
 
 namespace leap {
 class Log;
@@ -14,8 +21,10 @@ class Log;
 
 namespace leap::sdl {
 
-// The open audio device and the game's clips as mixer chunks. Shared by the outputs that
-// play on it; the device closes when the last of them is gone.
+// The open audio device and the game's clips. Shared by the outputs that play on it; the
+// device closes when the last of them is gone. Opening renders nothing: effects are
+// synthesised in the background (or on first use, if that comes first) and music is
+// synthesised on the audio thread as it plays.
 class SdlMixer {
 public:
     static constexpr int kChannels = 32;
@@ -27,13 +36,39 @@ public:
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
 
-    Mix_Chunk* chunk(std::string_view clip) const;
+    bool has(std::string_view clip) const;
+    // Starts the clip on a channel that is not playing, at the level set on the channel.
+    // False if the clip is unknown or the mixer refuses.
+    bool start(int channel, std::string_view clip, bool loop);
     Log& log() const { return m_log; }
 
 private:
-    explicit SdlMixer(Log& log) : m_log(log) {}
+    struct Effect {
+        const EffectDefinition* definition = nullptr;
+        bool rendered = false;
+        std::vector<Sint16> samples;  // in the device's layout
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct ChannelStream;
+
+    SdlMixer(Log& log, int rate, int outputs);
+    std::vector<Sint16> renderEffect(const EffectDefinition& effect) const;
+    Mix_Chunk* effectChunk(Effect& effect);
+    void renderEffectsInBackground();
+    bool startStream(int channel, std::shared_ptr<const MusicDefinition> music, bool loop);
+    static void fillStream(int channel, void* stream, int bytes, void* data);
+
     Log& m_log;
-    std::map<std::string, Mix_Chunk*, std::less<>> m_chunks;
+    int m_rate;
+    int m_outputs;  // samples per frame: the device's speakers
+    SoundBank m_bank;
+    std::map<std::string, Effect, std::less<>> m_effects;
+    std::mutex m_effectsLock;  // the background render and the game thread
+    std::atomic<bool> m_closing{false};
+    std::thread m_renderer;
+    std::vector<Sint16> m_silence;  // looped under a stream, which writes over it
+    Mix_Chunk* m_silentChunk = nullptr;
+    std::array<std::unique_ptr<ChannelStream>, kChannels> m_streams;
 };
 
 }  // namespace leap::sdl

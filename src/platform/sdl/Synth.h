@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace leap::sdl {
@@ -28,6 +30,9 @@ struct Tone {
 struct EffectDefinition {
     std::vector<Tone> tones;
     double gain = 1.0;
+
+    // Until the last tone ends.
+    double seconds() const;
 };
 
 // A line of notes on a step grid: every step is a note, a rest or a hold of the last note.
@@ -52,6 +57,41 @@ struct MusicDefinition {
     std::size_t lengthInSteps() const;
 };
 
+// One sounding note of a voice, as the step grid places it.
+struct MusicNote {
+    double at = 0.0;      // seconds from the start of the track
+    double length = 0.0;  // seconds
+    double freq = 0.0;
+    double to = 0.0;  // Hz at the end of the voice's slide; 0: none
+};
+
+// One tone sample by sample, from its own start. The same code serves the full render and the
+// music stream, so both give the same samples.
+class ToneOscillator {
+public:
+    // `shape` gives wave, envelope and modulation and must outlive the oscillator; pitch and
+    // length are the note's own.
+    ToneOscillator(const Tone& shape, double freq, double to, double length, int sampleRate);
+
+    // Zero for a silent or empty tone.
+    std::size_t count() const { return m_count; }
+    bool done() const { return m_i >= m_count; }
+    // The next sample, before the mix's gain and limit.
+    double next();
+
+private:
+    const Tone* m_shape;
+    double m_freq;
+    double m_length;
+    double m_slideRatio;
+    int m_rate;
+    std::size_t m_count = 0;
+    std::size_t m_i = 0;
+    double m_phase = 0.0;
+    std::uint16_t m_lfsr = 0x7fff;
+    double m_noise = 1.0;
+};
+
 // Definitions into 16-bit mono samples. Deterministic: the same definition always gives
 // the same samples; the mix is limited to full scale instead of wrapping.
 class Synth {
@@ -62,7 +102,15 @@ public:
                                                   int sampleRate = kSampleRate);
     static std::vector<std::int16_t> renderMusic(const MusicDefinition& music, int sampleRate = kSampleRate);
 
+    // The note starting at `step` of the voice, nothing on a rest or hold.
+    static std::optional<MusicNote> noteAt(const MusicDefinition& music, const MusicVoice& voice,
+                                           std::size_t step);
+    // Samples in one pass of the track.
+    static std::size_t musicLength(const MusicDefinition& music, int sampleRate);
+
     static double midiToHz(double note);
+    // A mixed sample at full scale 1 into PCM: gained, then limited rather than wrapped.
+    static std::int16_t toPcm(float mixed, double gain);
 
 private:
     static void addTone(std::vector<float>& mix, const Tone& tone, int sampleRate);

@@ -1,0 +1,41 @@
+#include "app/InputRecorder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/InputScript.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+void InputRecorder::keyChanged(leap::Key key, bool down) {
+    m_out << m_frame << (down ? " down " : " up ") << scriptKeyName(key) << '\n';
+}
+
+void InputRecorder::buttonPressed(const leap::Button& b) {
+    button("press", b);
+}
+
+// A script's release always clicks; a thumb sliding off a button does not, which a script
+// cannot say. The move buttons act on press and release alone, so nothing the game does
+// depends on the difference there.
+void InputRecorder::buttonReleased(const leap::Button& b, bool) {
+    button("release", b);
+}
+
+void InputRecorder::applicationPaused(bool paused) {
+    m_out << m_frame << (paused ? " pause" : " resume") << '\n';
+}
+
+void InputRecorder::button(const char* action, const leap::Button& b) {
+    const std::string& name = b.gameObject().name();
+    const bool nameable = !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isspace(c) || c == '#';
+    });
+    if (!nameable) {
+        m_log.warning("recording: a button named \"" + name + "\" cannot be named in an input script");
+        m_out << "# " << m_frame << ' ' << action << " (a button whose name a script cannot hold)\n";
+        return;
+    }
+    m_out << m_frame << ' ' << action << ' ' << name << '\n';
+}

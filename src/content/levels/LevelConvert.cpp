@@ -1,0 +1,56 @@
+#include "content/levels/LevelConvert.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "content/levels/LevelFile.h"
+#include "content/levels/TiledMap.h"
+
+namespace fs = std::filesystem;
+using leap::Json;
+
+int convertLevelFile(const fs::path& in, const fs::path& out, const fs::path& tiledDir,
+                     const PrefabCatalog& catalog, std::ostream& err) {
+    const std::string ending = out.extension().string();
+    if (ending != ".json" && ending != ".tmj") {
+        err << "leapling: " << out.string() << ": write a level as .json or a Tiled map as .tmj\n";
+        return 2;
+    }
+    // The checker reads it first: nothing is converted that the game would not play.
+    const LevelLoadResult checked = loadLevelFile(in, catalog);
+    if (!checked.level) {
+        for (const auto& p : checked.problems) err << formatProblem(p) << '\n';
+        const bool unreadable = checked.problems.size() == 1 &&
+                                checked.problems.front().what.find("cannot be read") != std::string::npos;
+        return unreadable ? 2 : 1;
+    }
+    std::ifstream file(in, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    Json level = Json::parse(text.str(), nullptr, false);
+    if (isTiledMap(level)) level = *levelFromTiled(level, in.string()).level;
+
+    std::string written;
+    if (ending == ".tmj") {
+        const fs::path outDir = fs::absolute(out).parent_path();
+        const fs::path tileset = fs::absolute(tiledDir / kTiledTileset).lexically_normal();
+        TiledConversion map =
+            tiledFromLevel(level, tileset.lexically_relative(outDir).generic_string(), in.string());
+        if (!map.level) {
+            for (const auto& p : map.problems) err << formatProblem(p) << '\n';
+            return 1;
+        }
+        written = map.level->dump() + "\n";
+    } else {
+        written = writeLevelJson(level);
+    }
+    std::ofstream target(out, std::ios::binary | std::ios::trunc);
+    target << written;
+    target.flush();
+    if (!target.good()) {
+        err << "leapling: cannot write " << out.string() << '\n';
+        return 2;
+    }
+    return 0;
+}

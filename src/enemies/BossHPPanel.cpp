@@ -1,0 +1,5 @@
+#include "enemies/BossHPPanel.h"
+
+void BossHPPanel::Awake() {
+    anim = gameObject().getComponent<leap::Animator>();
+}

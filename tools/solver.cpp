@@ -1,0 +1,457 @@
+// Searches for an input script that wins a level, or wins it with every coin (three stars),
+// by playing the deterministic headless game.
+//
+//   leapling-solver (--scene N | --level-file PATH) [--stars] [--out FILE] [--beam W]
+//                   [--step FRAMES] [--budget SECONDS] [--seed N]
+//
+// A beam search over held keys, changed every --step frames. Each candidate is a live copy of
+// the game: a forked process paused where its keys brought it, so a step of the search costs
+// only the frames it plays, never a replay from the start. Candidates are told apart by where
+// the player stands and how it moves; the furthest (and, for stars, the richest) go on.
+// Exit status: 0 with the script written, 1 when none was found within the budget, 2 for a
+// bad command line or level.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "app/Runner.h"
+#include "content/report/RunReport.h"
+#include "level/LevelManager.h"
+#include "player/PlayerController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keys a candidate holds, as bits.
+enum KeyBit : std::uint8_t { kRight = 1, kLeft = 2, kUp = 4, kSpace = 8 };
+constexpr std::array<std::pair<KeyBit, leap::Key>, 4> kKeys{
+    {{kRight, leap::Key::Right}, {kLeft, leap::Key::Left}, {kUp, leap::Key::Up}, {kSpace, leap::Key::Space}}};
+
+struct Report {
+    std::int64_t id = 0;
+    std::uint64_t frame = 0;
+    float x = 0, y = 0, vx = 0;
+    std::int32_t alive = 1;
+    std::int32_t won = 0;
+    std::int32_t stars = 0;
+    std::int32_t coins = 0;
+    std::int32_t coinsInLevel = 0;
+    std::int32_t grounded = 0;
+    std::int32_t power = 0;
+};
+
+struct Command {
+    enum Kind : std::int32_t { Expand = 1, Quit = 2 } kind = Quit;
+    std::int64_t child = 0;
+    std::uint8_t keys = 0;
+    std::uint32_t frames = 0;
+};
+
+static_assert(sizeof(Report) < PIPE_BUF, "reports must reach the pipe whole");
+constexpr unsigned kIdleSeconds = 600;
+
+struct Options {
+    RunOptions run;
+    bool stars = false;
+    std::optional<fs::path> out;
+    int beam = 48;
+    int step = 10;
+    double budget = 300;
+    bool shoot = false;
+};
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* data, std::size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// One candidate: the game stepped to where its keys brought it.
+class Candidate {
+public:
+    Candidate(GameSession& game, const fs::path& dir, int results)
+        : m_game(game), m_dir(dir), m_results(results) {}
+
+    // Reports, then serves commands until told to quit; an expansion forks a copy that plays
+    // on and serves in its turn. Never returns.
+    [[noreturn]] void serve(std::int64_t id) {
+        for (;;) {
+            const fs::path fifo = m_dir / std::to_string(id);
+            ::mkfifo(fifo.c_str(), 0600);
+            Report r = report(id);
+            if (!writeAll(m_results, &r, sizeof r)) ::_exit(0);
+            // A candidate nobody comes back to (the search was killed) ends by itself.
+            ::alarm(kIdleSeconds);
+            const int commands = ::open(fifo.c_str(), O_RDONLY);
+            ::alarm(0);
+            ::unlink(fifo.c_str());
+            if (commands < 0) ::_exit(0);
+            Command c;
+            for (;;) {
+                if (!readAll(commands, &c, sizeof c) || c.kind != Command::Expand) ::_exit(0);
+                const pid_t pid = ::fork();
+                if (pid == 0) break;
+            }
+            ::close(commands);
+            id = c.child;
+            play(c.keys, c.frames);
+        }
+    }
+
+private:
+    void play(std::uint8_t keys, std::uint32_t frames) {
+        leap::Engine& engine = *m_game.engine;
+        for (const auto& [bit, key] : kKeys) engine.input().setKey(key, (keys & bit) != 0);
+        for (std::uint32_t f = 0; f < frames && !over(); ++f) step();
+        // A won level plays out to its panel, where its stars are paid.
+        while (won() && !runOutcome(engine).ended && m_frame < 60000) step();
+    }
+
+    void step() {
+        m_game.engine->step();
+        ++m_frame;
+    }
+
+    LevelManager* level() const { return m_game.engine->scene().findObjectOfType<LevelManager>(); }
+    bool won() const {
+        const LevelManager* lm = level();
+        return lm && (lm->gameState == GameStates::Winning || lm->gameState == GameStates::WonScreen);
+    }
+    bool dead() const {
+        const LevelManager* lm = level();
+        return !lm || lm->gameState == GameStates::Dying;
+    }
+    bool over() const { return won() || dead(); }
+
+    Report report(std::int64_t id) const {
+        Report r;
+        r.id = id;
+        r.frame = m_frame;
+        r.alive = dead() ? 0 : 1;
+        r.won = won() ? 1 : 0;
+        if (const LevelManager* lm = level()) {
+            r.coins = lm->coinsObtainedThisLevel;
+            r.coinsInLevel = lm->coinsThisLevel;
+            r.stars = lm->starsEarned;
+        }
+        if (const auto* pc = m_game.engine->scene().findObjectOfType<PlayerController>()) {
+            const leap::Vec3 p = pc->gameObject().position();
+            r.x = p.x;
+            r.y = p.y;
+            r.vx = pc->playerVelocity.x;
+            r.grounded = pc->isGrounded ? 1 : 0;
+            r.power = static_cast<std::int32_t>(pc->playerState);
+            if (pc->isDying) r.alive = 0;
+        }
+        return r;
+    }
+
+    GameSession& m_game;
+    fs::path m_dir;
+    int m_results;
+    std::uint64_t m_frame = 0;
+};
+
+// The search, in the first process: it holds no game, only the tree of what was tried.
+class Search {
+public:
+    Search(const Options& o, const fs::path& dir, int results) : m_o(o), m_dir(dir), m_results(results) {
+        m_actions = {0, kRight, kRight | kUp, kUp, kLeft, kLeft | kUp};
+        if (o.shoot) m_actions.push_back(kRight | kSpace);
+    }
+
+    // The winning candidate's id, or -1.
+    std::int64_t run(const Report& first) {
+        m_nodes[first.id] = {-1, 0, 0};
+        std::vector<Report> beam{first};
+        const auto start = std::chrono::steady_clock::now();
+        while (!beam.empty()) {
+            const double spent =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (spent > m_o.budget) break;
+            std::vector<Report> next;
+            std::size_t asked = 0;
+            for (const Report& parent : beam) {
+                const int commands = ::open((m_dir / std::to_string(parent.id)).c_str(), O_WRONLY);
+                if (commands < 0) continue;
+                for (std::uint8_t keys : m_actions) {
+                    const std::int64_t child = m_nextId++;
+                    m_nodes[child] = {parent.id, keys, parent.frame};
+                    Command c{Command::Expand, child, keys, static_cast<std::uint32_t>(m_o.step)};
+                    if (writeAll(commands, &c, sizeof c)) ++asked;
+                }
+                ::close(commands);  // the parent quits once its copies are made
+            }
+            for (std::size_t i = 0; i < asked; ++i) {
+                Report r;
+                if (!readAll(m_results, &r, sizeof r)) return -1;
+                next.push_back(r);
+            }
+            ++m_depth;
+            std::vector<Report> kept = choose(next);
+            for (const Report& r : next) {
+                const bool wins = r.won && (!m_o.stars || r.stars >= 3);
+                if (wins && (m_found < 0 || r.frame < m_foundFrame)) {
+                    m_found = r.id;
+                    m_foundFrame = r.frame;
+                    m_foundStars = r.stars;
+                }
+            }
+            // Losers and won levels without the stars asked for go no further.
+            for (const Report& r : next)
+                if (std::find_if(kept.begin(), kept.end(), [&](const Report& k) { return k.id == r.id; }) ==
+                    kept.end())
+                    quit(r.id);
+            if (m_found >= 0) {
+                for (const Report& r : kept) quit(r.id);
+                return m_found;
+            }
+            beam = std::move(kept);
+            m_best = beam.empty() ? m_best : beam.front();
+        }
+        for (const Report& r : beam) quit(r.id);
+        return -1;
+    }
+
+    // Key changes from the first frame to the candidate's, as input script lines.
+    std::string script(std::int64_t id) const {
+        std::vector<std::pair<std::uint64_t, std::uint8_t>> segments;
+        for (std::int64_t n = id; n >= 0 && m_nodes.at(n).parent >= 0; n = m_nodes.at(n).parent)
+            segments.emplace_back(m_nodes.at(n).frame, m_nodes.at(n).keys);
+        std::reverse(segments.begin(), segments.end());
+        std::string text;
+        std::uint8_t held = 0;
+        for (const auto& [frame, keys] : segments) {
+            for (const auto& [bit, key] : kKeys) {
+                if ((held & bit) == (keys & bit)) continue;
+                text +=
+                    std::to_string(frame) + ((keys & bit) ? " down " : " up ") + scriptKeyName(key) + "\n";
+            }
+            held = keys;
+        }
+        return text;
+    }
+
+    std::uint64_t foundFrame() const { return m_foundFrame; }
+    int foundStars() const { return m_foundStars; }
+    int depth() const { return m_depth; }
+    std::int64_t tried() const { return m_nextId - 1; }
+    const Report& best() const { return m_best; }
+
+private:
+    struct Node {
+        std::int64_t parent;
+        std::uint8_t keys;
+        std::uint64_t frame;  // where its keys start
+    };
+
+    double score(const Report& r) const {
+        const double coins = m_o.stars ? r.coins * 8.0 : r.coins * 0.5;
+        return r.x + coins + (r.power > 1 ? 2.0 : 0.0);
+    }
+
+    // The living candidates, one per place and motion, best first, at most the beam's width.
+    std::vector<Report> choose(const std::vector<Report>& reports) const {
+        std::map<std::array<int, 6>, Report> byPlace;
+        for (const Report& r : reports) {
+            if (!r.alive || r.won) continue;
+            const std::array<int, 6> place{static_cast<int>(std::floor(r.x * 2)),
+                                           static_cast<int>(std::floor(r.y * 2)),
+                                           (r.vx > 0.5f) - (r.vx < -0.5f),
+                                           r.grounded,
+                                           r.power,
+                                           m_o.stars ? r.coins : 0};
+            auto [it, added] = byPlace.try_emplace(place, r);
+            if (!added && score(r) > score(it->second)) it->second = r;
+        }
+        std::vector<Report> kept;
+        for (auto& [place, r] : byPlace) kept.push_back(r);
+        std::sort(kept.begin(), kept.end(), [&](const Report& a, const Report& b) {
+            return score(a) != score(b) ? score(a) > score(b) : a.id < b.id;
+        });
+        if (kept.size() > static_cast<std::size_t>(m_o.beam)) kept.resize(static_cast<std::size_t>(m_o.beam));
+        return kept;
+    }
+
+    void quit(std::int64_t id) const {
+        // Opening the candidate's pipe and closing it unread tells it to go.
+        const int fd = ::open((m_dir / std::to_string(id)).c_str(), O_WRONLY);
+        if (fd >= 0) ::close(fd);
+    }
+
+    const Options& m_o;
+    fs::path m_dir;
+    int m_results;
+    std::vector<std::uint8_t> m_actions;
+    std::map<std::int64_t, Node> m_nodes;
+    std::int64_t m_nextId = 1;
+    std::int64_t m_found = -1;
+    std::uint64_t m_foundFrame = 0;
+    int m_foundStars = 0;
+    int m_depth = 0;
+    Report m_best;
+};
+
+const char* kUsage =
+    "usage: leapling-solver (--scene N | --level-file PATH) [--stars] [--shoot] [--out FILE]\n"
+    "                       [--beam W] [--step FRAMES] [--budget SECONDS] [--seed N]\n";
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    o.run.headless = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        auto number = [&](double lo, double hi) -> std::optional<double> {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const double d = std::strtod(v->c_str(), &end);
+            if (end == v->c_str() || *end || !(d >= lo && d <= hi)) return std::nullopt;
+            return d;
+        };
+        if (flag == "--scene") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.run.scene = *v;
+        } else if (flag == "--level-file") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.run.levelFile = *v;
+        } else if (flag == "--out") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.out = *v;
+        } else if (flag == "--stars") {
+            o.stars = true;
+        } else if (flag == "--shoot") {
+            o.shoot = true;
+        } else if (flag == "--beam") {
+            auto v = number(1, 4096);
+            if (!v) return std::nullopt;
+            o.beam = static_cast<int>(*v);
+        } else if (flag == "--step") {
+            auto v = number(1, 500);
+            if (!v) return std::nullopt;
+            o.step = static_cast<int>(*v);
+        } else if (flag == "--budget") {
+            auto v = number(0.1, 86400);
+            if (!v) return std::nullopt;
+            o.budget = *v;
+        } else if (flag == "--seed") {
+            auto v = number(0, 4294967295.0);
+            if (!v) return std::nullopt;
+            o.run.seed = static_cast<std::uint64_t>(*v);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (o.run.scene.has_value() == o.run.levelFile.has_value()) return std::nullopt;
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parse(argc, argv);
+    if (!options) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    GameSession game;
+    if (int status = prepareHeadless(options->run, game)) return status;
+    game.engine->log().setSink([](leap::LogLevel, std::string_view) {});
+
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path() / ("leapling-solver-" + std::to_string(::getpid()));
+    fs::create_directories(dir, ec);
+    int results[2];
+    if (ec || ::pipe(results) != 0) {
+        std::cerr << "leapling-solver: cannot set up its work folder " << dir.string() << '\n';
+        return 2;
+    }
+    // Candidates outlive the candidates that made them; this process reaps them all.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    ::signal(SIGCHLD, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
+
+    const pid_t first = ::fork();
+    if (first == 0) {
+        ::close(results[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        Candidate(game, dir, results[1]).serve(0);
+    }
+    ::close(results[1]);
+    Report start;
+    if (first < 0 || !readAll(results[0], &start, sizeof start)) {
+        std::cerr << "leapling-solver: the game did not start\n";
+        return 2;
+    }
+    Search search(*options, dir, results[0]);
+    const std::int64_t found = search.run(start);
+    fs::remove_all(dir, ec);
+
+    const std::string what = options->stars ? "win with every coin" : "win";
+    if (found < 0) {
+        const Report& best = search.best();
+        std::cerr << "leapling-solver: found no " << what << " within the budget (" << search.tried()
+                  << " tries, " << search.depth() * options->step << " frames deep; furthest x " << best.x
+                  << ", coins " << best.coins << " of " << best.coinsInLevel << ")\n";
+        return 1;
+    }
+    std::string text = "# " + what + ", " + std::to_string(search.foundStars()) +
+                       " stars, found by leapling-solver\n" + search.script(found);
+    if (options->out) {
+        std::ofstream out(*options->out, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out.good()) {
+            std::cerr << "leapling-solver: cannot write " << options->out->string() << '\n';
+            return 2;
+        }
+    } else {
+        std::cout << text;
+    }
+    std::cerr << "leapling-solver: " << what << " at frame " << search.foundFrame() << " after "
+              << search.tried() << " tries\n";
+    return 0;
+}
