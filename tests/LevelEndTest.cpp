@@ -131,12 +131,38 @@ TEST(LevelEnd, RatingPromptAfterLevelsFiveEightAndTenWithTwoOrThreeStars) {
         WorldLevel w(kFlat, {}, std::to_string(c.level),
                      [&](leap::Engine& e) { e.prefs().setInt("CheckRate", c.checkRate); });
         ASSERT_TRUE(w.reachInGame()) << w.problems;
-        auto& popup = w.engine->scene().createObject("RatePopup");
-        popup.setActive(false);
-        w.lm()._popupRate = &popup;
+        leap::GameObject* popup = w.lm()._popupRate;
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->activeSelf());
         setCoins(w, coinsForStars(c.stars), 10);
         ASSERT_TRUE(winAndShowPanel(w));
-        EXPECT_EQ(popup.activeSelf(), c.shown);
+        EXPECT_EQ(popup->activeSelf(), c.shown);
+    }
+}
+
+TEST(LevelEnd, TheTopStarRecordsTheRatingAndOpensTheStorePageAnyOtherOnlyCloses) {
+    for (int star : {4, 0, 3}) {
+        SCOPED_TRACE(star);
+        WorldLevel w(kFlat, {}, "8");
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        setCoins(w, 10, 10);
+        ASSERT_TRUE(winAndShowPanel(w));
+        leap::GameObject* popup = w.lm()._popupRate;
+        ASSERT_TRUE(popup->activeSelf());
+        auto* anim = popup->getComponent<leap::Animator>();
+        EXPECT_TRUE(anim->isInState("RateGame"));
+        w.step(20);
+        leap::GameObject* button = popup->findChild("Panel")->findChild("RateStar" + std::to_string(star));
+        button->getComponent<leap::Button>()->press();
+        button->getComponent<leap::Button>()->release(true);
+        EXPECT_TRUE(anim->isInState("RateGameOff"));
+        EXPECT_EQ(w.engine->prefs().getInt("CheckRate", 0), star == 4 ? 1 : 0);
+        EXPECT_EQ(w.log.contains("open market://details?id="), star == 4);
+        ASSERT_TRUE(w.stepUntil([&] { return !popup->activeSelf(); }, 30));
+        // Shown again, it plays its entrance from the start.
+        popup->setActive(true);
+        EXPECT_TRUE(anim->isInState("RateGame"));
+        EXPECT_EQ(anim->stateTime(), 0.0f);
     }
 }
 

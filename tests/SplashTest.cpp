@@ -3,11 +3,23 @@
 #include "content/prefabs/ServicePrefabs.h"
 #include "platform/Engine.h"
 #include "platform/HouseAds.h"
+#include "platform/UI.h"
 #include "platform/desktop/FileAnalytics.h"
 #include "services/AdManagernew.h"
 #include "services/splPageControl.h"
 
 namespace {
+
+// A menu of one button, under the splash the services place.
+void buildMenuWithSplash(leap::Scene& scene) {
+    leap::GameObject& menu = scene.createObject("MainMenu");
+    menu.addComponent<leap::UIRect>().stretch = true;
+    menu.addComponent<leap::Canvas>();
+    leap::GameObject& play = scene.createObject("PlayButton", &menu);
+    play.addComponent<leap::UIRect>().size = {300.0f, 100.0f};
+    play.addComponent<leap::Button>();
+    addMenuServices(scene)._bt = {&play};
+}
 
 struct MenuRun {
     MenuRun() {
@@ -21,7 +33,7 @@ struct MenuRun {
         engine->log().setSink(log.sink());
     }
     void openMenu() {
-        engine->loadSceneNow("0A", buildServicesMenu);
+        engine->loadSceneNow("0A", buildMenuWithSplash);
         engine->step();
     }
     bool active(const char* name) const { return engine->scene().find(name) != nullptr; }

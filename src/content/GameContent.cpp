@@ -8,8 +8,10 @@
 #include "content/prefabs/CoinPrefab.h"
 #include "content/prefabs/MonsterPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
-#include "content/prefabs/ServicePrefabs.h"
 #include "content/prefabs/WinningFlagPrefab.h"
+#include "content/screens/LevelSelectionScreen.h"
+#include "content/screens/MainMenuScreen.h"
+#include "menus/LevelComingSoon.h"
 
 GameContent::GameContent(std::filesystem::path assets)
     : assetDir(std::move(assets)), catalog(makeGameCatalog()) {}
@@ -34,23 +36,31 @@ PrefabCatalog makeGameCatalog() {
 }
 
 std::string GameContent::startScene() const {
-    return "1";
+    return "0A";
+}
+
+void GameContent::buildLevel(leap::Scene& scene, int number, leap::Log& log) const {
+    const std::filesystem::path file = levelFile(number);
+    const bool exists = std::filesystem::exists(file);
+    LevelLoadResult loaded = loadLevelFile(file, catalog);
+    if (loaded.level) {
+        buildLevelScene(scene, *loaded.level, catalog);
+        return;
+    }
+    if (exists)
+        for (const auto& p : loaded.problems) log.error(formatProblem(p));
+    const std::string name = "LEVEL " + std::to_string(number);
+    scene.createObject("LevelComingSoon").addComponent<LevelComingSoon>().message =
+        name + (exists ? " CANNOT BE LOADED" : " IS COMING SOON");
 }
 
 std::vector<leap::SceneDefinition> GameContent::sceneList(leap::Log& log) const {
     std::vector<leap::SceneDefinition> scenes;
-    // The main menu holds the services; the level selection is empty until it is built.
-    scenes.push_back({"0A", [](leap::Scene& scene) { buildServicesMenu(scene); }});
-    scenes.push_back({"0B", [](leap::Scene&) {}});
+    scenes.push_back({"0A", buildMainMenuScene});
+    scenes.push_back({"0B", buildLevelSelectionScene});
     for (int n = 1; n <= 60; ++n) {
-        scenes.push_back({std::to_string(n), [this, n, &log](leap::Scene& scene) {
-                              LevelLoadResult loaded = loadLevelFile(levelFile(n), catalog);
-                              if (!loaded.level) {
-                                  for (const auto& p : loaded.problems) log.error(formatProblem(p));
-                                  return;
-                              }
-                              buildLevelScene(scene, *loaded.level, catalog);
-                          }});
+        scenes.push_back(
+            {std::to_string(n), [this, n, &log](leap::Scene& scene) { buildLevel(scene, n, log); }});
     }
     return scenes;
 }

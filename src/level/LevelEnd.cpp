@@ -8,6 +8,8 @@
 #include "core/MovableWorldObject.h"
 #include "level/LevelManager.h"
 #include "level/WinningFlag.h"
+#include "menus/OtherDialogsManager.h"
+#include "menus/RewardedGems.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "player/PlayerController.h"
@@ -125,19 +127,13 @@ void LevelManager::StartLoadMenu() {
 void LevelManager::ViewAdPressed() {
     if (soundEnabled()) playClick();
     // The panel's gem figures stay as they are: the reward is not redrawn.
-    if (!AdManagernew::Instance) return;
-    GameManager* data = gameManager;
-    AdManagernew::Instance->ShowRewardVideo(
-        [data] {
-            if (data) data->AddGem(5);
-        },
-        "");
+    showVideoForGems(gameManager);
 }
 
 void LevelManager::SkinButtonPressed() {
     if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
     if (soundEnabled()) playClick();
-    // Then the dialogs controller's SkinsPanelFadeIn, once the scene has one.
+    if (otherDialogsManager) otherDialogsManager->SkinsPanelFadeIn();
 }
 
 void LevelManager::OpenLink(const std::string& url) {

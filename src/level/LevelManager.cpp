@@ -1,5 +1,4 @@
 #include "level/LevelManager.h"
-#include "services/AdManagernew.h"
 
 #include <charconv>
 #include <cstdio>
@@ -8,13 +7,16 @@
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
+#include "core/SoundSetting.h"
 #include "enemies/Boss.h"
 #include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
+#include "menus/OtherDialogsManager.h"
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
+#include "services/AdManagernew.h"
 
 namespace {
 
@@ -173,7 +175,10 @@ void LevelManager::Update() {
         }
     }
 
-    const bool escape = engine().input().getKeyDown(leap::Key::Escape);
+    const leap::Input& input = engine().input();
+    const bool escape = input.getKeyDown(leap::Key::Escape);
+    // Over a panel the pad's B goes back too; in play it shoots.
+    const bool back = escape || input.getKeyDown(leap::Key::Back);
     switch (gameState) {
         case GameStates::GettingReady: {
             const float dt = engine().time().deltaTime;
@@ -197,12 +202,12 @@ void LevelManager::Update() {
             if (escape) PauseGame();
             break;
         case GameStates::PausedScreen:
-            if (pauseCompleted && escape) backKeyCascade(true);
+            if (pauseCompleted && back) backKeyCascade(true);
             break;
         case GameStates::Dying:
         case GameStates::Winning:
         case GameStates::WonScreen:
-            if (escape) backKeyCascade(false);
+            if (back) backKeyCascade(false);
             break;
         case GameStates::DeadScreen:
         case GameStates::BossWinning:
@@ -404,17 +409,8 @@ void LevelManager::SetSound() {
 }
 
 void LevelManager::applySoundSetting() {
-    const bool on = soundEnabled();
-    if (soundButton)
-        if (auto* image = soundButton->gameObject().getComponent<leap::Image>())
-            image->sprite = on ? unMutedSprite : mutedSprite;
-    if (on) {
-        if (gameSoundManager) gameSoundManager->Unmute();
-        if (gameMusicManager) gameMusicManager->Unmute();
-    } else {
-        if (gameSoundManager) gameSoundManager->Mute();
-        if (gameMusicManager) gameMusicManager->Mute();
-    }
+    ::applySoundSetting(soundEnabled(), soundButton, unMutedSprite, mutedSprite, gameSoundManager,
+                        gameMusicManager);
 }
 
 bool LevelManager::soundEnabled() const {
@@ -439,8 +435,8 @@ const std::string& LevelManager::threeDigits(int value) {
 
 void LevelManager::backKeyCascade(bool unpauseWhenNoDialog) {
     // The dialogs of the skins, add-ons and gems go first, one at a time, each only once it
-    // has finished appearing; they arrive with their own controller.
-    if (otherDialogsManager) return;
+    // has finished appearing.
+    if (otherDialogsManager && otherDialogsManager->closeTopDialog()) return;
     if (unpauseWhenNoDialog) UnPauseGame();
 }
 
@@ -540,5 +536,7 @@ void LevelManager::UnfreezeAppearedMonsterOnStart() {
 
 void LevelManager::openAddOnDialog() {
     if (otherDialogManagerObject) otherDialogManagerObject->setActive(true);
-    // Then the dialogs controller's UpdateAddOnDisplay and AddOnPanelFadeIn.
+    if (!otherDialogsManager) return;
+    otherDialogsManager->UpdateAddOnDisplay();
+    otherDialogsManager->AddOnPanelFadeIn();
 }

@@ -161,6 +161,10 @@ bool Animator::isInState(std::string_view state) const {
     return m_state && m_state->id == stringToHash(state);
 }
 
+bool Animator::hasState(std::string_view state) const {
+    return m_controller->state(stringToHash(state)) != nullptr;
+}
+
 float Animator::normalizedTime() const {
     if (!m_state) return 0.0f;
     float len = m_state->clip.length();

@@ -111,6 +111,7 @@ public:
     const std::string& currentStateName() const;
     int currentStateId() const;
     bool isInState(std::string_view state) const;
+    bool hasState(std::string_view state) const;
     float stateTime() const { return m_time; }
     float normalizedTime() const;
     const std::string& currentFrame() const;

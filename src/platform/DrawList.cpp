@@ -62,6 +62,7 @@ DrawList DrawList::collect(Engine& engine) {
         });
     }
     previous = nullptr;
+    const Button* focused = engine.ui().focused();
     engine.scene().forEachOfType<UIRect>([&](UIRect& rect) {
         GameObject& o = rect.gameObject();
         if (&o == previous) return;
@@ -78,6 +79,18 @@ DrawList DrawList::collect(Engine& engine) {
             w.color = img->color;
             w.canvasOrder = canvas->sortingOrder;
             list.widgets.push_back(std::move(w));
+        }
+        if (focused && &focused->gameObject() == &o) {
+            // The focus ring sits over the button, under its label.
+            Widget ring;
+            ring.kind = Widget::Kind::Image;
+            ring.id = o.serial() | kFocusRingBit;
+            ring.rect = rect.canvasRect();
+            ring.rect.expand(kFocusRingMargin * 2.0f);
+            ring.sprite = kFocusRingSprite;
+            ring.color = {1.0f, 1.0f, 1.0f, 1.0f};
+            ring.canvasOrder = canvas->sortingOrder;
+            list.widgets.push_back(std::move(ring));
         }
         if (auto* text = o.getComponent<Text>(); text && text->enabled && !text->text.empty()) {
             Widget w;

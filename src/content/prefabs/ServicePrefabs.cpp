@@ -83,19 +83,6 @@ splPageControl& addMenuServices(Scene& scene) {
     return splash;
 }
 
-void buildServicesMenu(Scene& scene) {
-    GameObject& menu = scene.createObject("MainMenu");
-    menu.addComponent<leap::UIRect>().stretch = true;
-    menu.addComponent<leap::Canvas>();
-    fullScreen(scene, "Background", &menu, kNight);
-    caption(scene, "Title", menu, {0.0f, 150.0f}, 900.0f, "LEAPLING", 80.0f, kGold);
-    leap::Engine* engine = &scene.engine();
-    auto& play = panelButton(scene, "PlayButton", menu, {0.0f, -40.0f}, "PLAY");
-    play.onClick.push_back([engine] { engine->loadScene("1"); });
-    splPageControl& splash = addMenuServices(scene);
-    splash._bt = {&play.gameObject()};
-}
-
 leap::HouseAdLook houseAdLook() {
     leap::HouseAdLook look;
     look.panelSprite = "ui_panel";

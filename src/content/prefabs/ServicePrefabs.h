@@ -16,9 +16,5 @@ void addAdManager(leap::Scene& scene);
 // buttons and animation controller.
 splPageControl& addMenuServices(leap::Scene& scene);
 
-// A main menu of the services alone, until the game's own menu takes its place: a title and
-// "PlayButton", which starts level 1.
-void buildServicesMenu(leap::Scene& scene);
-
 // What the desktop's house ads show: the game's own worlds, skins and boosts.
 leap::HouseAdLook houseAdLook();

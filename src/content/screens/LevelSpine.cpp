@@ -4,10 +4,13 @@
 #include <unordered_map>
 
 #include "content/levels/LevelFile.h"
+#include "content/prefabs/ManagerPrefab.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
+#include "content/screens/OtherDialogsScreen.h"
+#include "content/screens/RatePopup.h"
 #include "content/screens/UiBuild.h"
-#include "content/prefabs/ServicePrefabs.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
@@ -18,6 +21,7 @@
 #include "level/LevelManager.h"
 #include "level/PausedPanel.h"
 #include "level/ScoreEarnedText.h"
+#include "menus/OtherDialogsManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/UI.h"
@@ -34,6 +38,7 @@ using uibuild::BaseAlpha;
 using uibuild::ifFalse;
 using uibuild::ifTrue;
 using uibuild::scaleAlpha;
+using uibuild::textShrinkController;
 using uibuild::timedClip;
 using uibuild::widget;
 
@@ -81,24 +86,6 @@ leap::Image& addImage(GameObject& o, std::string sprite, leap::Color color = kWh
     return img;
 }
 
-// A HUD figure that shrinks and springs back when it changes.
-std::shared_ptr<AnimatorController> textShrinkController() {
-    auto c = std::make_shared<AnimatorController>();
-    c->addState("gameUI_text_idle", timedClip(1.0f, true));
-    AnimationClip shrink = timedClip(0.2f);
-    auto base = std::make_shared<float>(-1.0f);
-    shrink.tracks.push_back(
-        leap::keyframes({{0.0f, 1.0f}, {0.1f, 0.75f}, {0.2f, 1.0f}}, [base](GameObject& o, float s) {
-            auto* t = o.getComponent<leap::Text>();
-            if (!t) return;
-            if (*base < 0.0f) *base = t->fontSize;
-            t->fontSize = *base * s;
-        }));
-    c->addState("gameUI_text_shrink", std::move(shrink));
-    c->addTransition("gameUI_text_shrink", "gameUI_text_idle", {}, true);
-    return c;
-}
-
 // A HUD icon that keeps moving while the world does: its width swings back and forth.
 std::shared_ptr<AnimatorController> iconController(std::string state, float period, float narrowest) {
     auto c = std::make_shared<AnimatorController>();
@@ -119,6 +106,13 @@ leap::Button& addButton(GameObject& o, std::string sprite) {
     addImage(o, std::move(sprite));
     auto& b = o.addComponent<leap::Button>();
     b.hitPadding = kButtonHitPadding;
+    return b;
+}
+
+// A control of play: the keyboard and gamepad have keys of their own for it, no focus.
+leap::Button& addControl(GameObject& o, std::string sprite) {
+    auto& b = addButton(o, std::move(sprite));
+    b.navigable = false;
     return b;
 }
 
@@ -176,23 +170,26 @@ void buildHud(Scene& scene, LevelManager& lm) {
 
     LevelManager* level = &lm;
     GameObject& pause = widget(scene, "PauseButton", &hud, topRight, topRight, {-24, -16}, {88, 88});
-    addButton(pause, "ui_button_pause").onClick.push_back([level] { level->PauseGame(); });
+    addControl(pause, "ui_button_pause").onClick.push_back([level] { level->PauseGame(); });
+    // The boosts from play: the game pauses under the add-on panel.
+    GameObject& boosts = widget(scene, "AddOnPlayButton", &hud, topRight, topRight, {-28, -116}, {80, 64});
+    addControl(boosts, "ui_gem_icon").onClick.push_back([level] { level->AddOnWithPause(); });
 
     const Vec2 thumb{150, 150};
     GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {40, 40}, thumb);
-    auto& leftButton = addButton(left, "ui_button_left");
+    auto& leftButton = addControl(left, "ui_button_left");
     leftButton.onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
     leftButton.onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
     GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {230, 40}, thumb);
-    auto& rightButton = addButton(right, "ui_button_right");
+    auto& rightButton = addControl(right, "ui_button_right");
     rightButton.onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
     rightButton.onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
     GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-40, 40}, thumb);
-    auto& jumpButton = addButton(jump, "ui_button_jump");
+    auto& jumpButton = addControl(jump, "ui_button_jump");
     jumpButton.onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
     jumpButton.onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
     GameObject& shoot = widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-230, 40}, thumb);
-    auto& shootButton = addButton(shoot, "ui_button_shoot");
+    auto& shootButton = addControl(shoot, "ui_button_shoot");
     shootButton.onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
     shootButton.onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
 }
@@ -264,23 +261,27 @@ void buildPausedPanel(Scene& scene, LevelManager& lm) {
     root.addComponent<leap::Animator>(c);
     root.addComponent<PausedPanel>();
 
-    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 400});
+    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 480});
     addImage(box, "ui_panel");
     GameObject& title = widget(scene, "Title", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {480, 56});
     addText(title, "PAUSED", 48);
 
     LevelManager* level = &lm;
-    auto& resume = panelButton(scene, "ResumeButton", box, 50, "RESUME");
+    auto& resume = panelButton(scene, "ResumeButton", box, 90, "RESUME");
     resume.getComponent<leap::Button>()->onClick.push_back([level] { level->UnPauseGame(); });
-    auto& sound = panelButton(scene, "SoundButton", box, -40, "SOUND");
+    auto& sound = panelButton(scene, "SoundButton", box, 0, "SOUND");
     sound.getComponent<leap::Button>()->onClick.push_back([level] { level->SetSound(); });
-    auto& addOn = panelButton(scene, "AddOnButton", box, -130, "ADD-ONS");
+    auto& addOn = panelButton(scene, "AddOnButton", box, -90, "ADD-ONS");
     addOn.getComponent<leap::Button>()->onClick.push_back([level] { level->AddOnWithoutPause(); });
+    // A way out of the level without finishing it.
+    auto& levels = panelButton(scene, "PausedMenuButton", box, -180, "LEVELS");
+    levels.getComponent<leap::Button>()->onClick.push_back([level] { level->StartLoadMenu(); });
 
     lm.pausedPanel = &root;
     lm.soundButton = sound.getComponent<leap::Button>();
-    lm.unMutedSprite = "ui_panel";
-    lm.mutedSprite = "";  // a plain rectangle: the button goes flat while sound is off
+    // The frame stays; the speaker on it shows the setting.
+    lm.unMutedSprite = "ui_sound_button:on";
+    lm.mutedSprite = "ui_sound_button:off";
 }
 
 // Covers the screen before a scene change and uncovers the level at its start.
@@ -330,14 +331,8 @@ leap::Prefab scoreEarnedCanvasTemplate() {
 }  // namespace
 
 void buildLevelSpine(Scene& scene, const LevelData& level) {
-    scene.createObject("GameManager").addComponent<GameManager>();
+    buildGameManagers(scene);
     addAdManager(scene);
-    GameObject& music = scene.createObject("GameMusicManager");
-    music.addComponent<leap::AudioPlayer>();
-    music.addComponent<GameMusicManager>();
-    GameObject& sound = scene.createObject("GameSoundManager");
-    sound.addComponent<leap::AudioPlayer>();
-    sound.addComponent<GameSoundManager>();
 
     GameObject& controller = scene.createObject("LevelManager");
     auto& click = controller.addComponent<leap::AudioPlayer>();
@@ -355,5 +350,9 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
     buildLevelEndPanels(scene, lm);
+    lm._popupRate = &buildRatePopup(scene);
+    GameObject& dialogs = buildOtherDialogs(scene, false);
+    lm.otherDialogManagerObject = &dialogs;
+    lm.otherDialogsManager = dialogs.getComponent<OtherDialogsManager>();
     buildBossHPPanel(scene, lm);
 }
