@@ -6,7 +6,9 @@
 #include "content/prefabs/BlockPrefab.h"
 #include "content/prefabs/BossPrefab.h"
 #include "content/prefabs/CoinPrefab.h"
+#include "content/prefabs/HazardPrefab.h"
 #include "content/prefabs/MonsterPrefab.h"
+#include "content/prefabs/PlatformPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/WinningFlagPrefab.h"
 #include "content/screens/LevelSelectionScreen.h"
@@ -32,6 +34,8 @@ PrefabCatalog makeGameCatalog() {
     catalog.add(killMonsterBoxObjectType());
     catalog.add(bottomShredderObjectType());
     catalog.add(objectActivationTriggerObjectType());
+    for (ObjectType& hazard : hazardObjectTypes()) catalog.add(std::move(hazard));
+    for (ObjectType& platform : platformObjectTypes()) catalog.add(std::move(platform));
     return catalog;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/FadeStep.h"
 #include "core/GameManager.h"
 #include "core/GameSoundManager.h"
 #include "level/LevelManager.h"
@@ -148,14 +149,7 @@ void Monster::DetectFadeWait() {
 }
 
 void Monster::Fading() {
-    // A fixed step per frame, not per second.
-    FadeLeft -= FadeRate;
-    if (spriteRend) {
-        color = spriteRend->color;
-        color.a = FadeLeft;
-        spriteRend->color = color;
-    }
-    if (FadeLeft < FadeRate) {
+    if (fadeStep(spriteRend, FadeLeft, FadeRate, color)) {
         Disable();
         isFading = false;
     }

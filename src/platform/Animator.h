@@ -115,6 +115,7 @@ public:
     float stateTime() const { return m_time; }
     float normalizedTime() const;
     const std::string& currentFrame() const;
+    const AnimatorController& controller() const { return *m_controller; }
 
     void advance(float dt);
 

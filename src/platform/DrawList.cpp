@@ -10,6 +10,10 @@
 
 namespace leap {
 
+namespace {
+constexpr float kPressedShade = 0.6f;
+}
+
 DrawList DrawList::collect(Engine& engine) {
     DrawList list;
     if (Camera* cam = engine.mainCamera()) {
@@ -77,6 +81,10 @@ DrawList DrawList::collect(Engine& engine) {
             w.rect = rect.canvasRect();
             w.sprite = img->sprite;
             w.color = img->color;
+            // A held button darkens, so a thumb feels it took.
+            if (auto* button = o.getComponent<Button>(); button && button->isPressed())
+                w.color = {w.color.r * kPressedShade, w.color.g * kPressedShade, w.color.b * kPressedShade,
+                           w.color.a};
             w.canvasOrder = canvas->sortingOrder;
             list.widgets.push_back(std::move(w));
         }

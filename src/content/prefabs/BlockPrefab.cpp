@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
@@ -163,7 +164,9 @@ std::shared_ptr<leap::AnimatorController> rewardBoxController() {
     const std::array<const char*, 5> hidden{"rewardbox_hidden_green", "rewardbox_hidden_desert",
                                             "rewardbox_hidden_castle", "rewardbox_hidden_underground",
                                             "rewardbox_hidden_winter"};
-    for (const char* h : hidden) c->addState(h, still("block_hidden"));
+    for (const char* h : hidden)
+        c->addState(h,
+                    still(std::string("block_hidden:") + (h + std::string_view("rewardbox_hidden_").size())));
     c->addState("rewardbox_A_jump", bumped("block_coinbox:0"));
     c->addState("rewardbox_exhausted_jump", bumped("block_coinbox:used"));
     c->addState("rewardbox_exhausted", still("block_coinbox:used"));

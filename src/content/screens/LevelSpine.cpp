@@ -46,6 +46,8 @@ constexpr float kHudFade = 0.3f;
 constexpr float kPanelFade = 0.3f;
 constexpr float kScreenFade = 0.5f;
 constexpr float kPopupLife = 0.8f;
+// Where the point scored sits across a pop-up's box: near its right end, the figure left of it.
+constexpr float kPopupSide = 0.9f;
 constexpr float kHurryUpFlash = 2.0f;
 constexpr float kButtonHitPadding = 24.0f;
 
@@ -145,20 +147,27 @@ void buildHud(Scene& scene, LevelManager& lm) {
     const Vec2 bottomRight{1.0f, 0.0f};
     const float figure = 40.0f;
 
+    // Dark plates under the figures keep them legible over any sky, ceiling or background.
+    GameObject& leftPlate = widget(scene, "HudPlateLeft", &hud, topLeft, topLeft, {16, -14}, {612, 68});
+    addImage(leftPlate, "ui_hud_plate");
+    GameObject& rightPlate = widget(scene, "HudPlateRight", &hud, topRight, topRight, {-126, -14}, {210, 68});
+    addImage(rightPlate, "ui_hud_plate");
+
     GameObject& score = widget(scene, "ScoreText", &hud, topLeft, topLeft, {32, -24}, {260, 48});
     lm.scoreText = &addText(score, "000000", figure, leap::Text::Align::Left);
     score.addComponent<leap::Animator>(textShrinkController());
 
-    GameObject& coinIcon = widget(scene, "CoinIcon", &hud, topLeft, topLeft, {330, -26}, {44, 44});
+    GameObject& coinIcon = widget(scene, "CoinIcon", &hud, topLeft, topLeft, {364, -26}, {44, 44});
     addImage(coinIcon, "ui_coin_icon");
     coinIcon.addComponent<leap::Animator>(iconController("gameUI_coin_spin", 1.2f, 0.2f));
     lm.iconCoin = &coinIcon.addComponent<GameUIIcons>();
-    GameObject& obtained = widget(scene, "CoinsObtainedText", &hud, topLeft, topLeft, {384, -24}, {96, 48});
-    lm.coinsObtainedText = &addText(obtained, "000", figure, leap::Text::Align::Left);
+    GameObject& obtained = widget(scene, "CoinsObtainedText", &hud, topLeft, topLeft, {414, -24}, {70, 48});
+    lm.coinsObtainedText = &addText(obtained, "000", figure, leap::Text::Align::Right);
     obtained.addComponent<leap::Animator>(textShrinkController());
-    GameObject& slash = widget(scene, "CoinsSeparator", &hud, topLeft, topLeft, {480, -24}, {32, 48});
+    GameObject& slash = widget(scene, "CoinsSeparator", &hud, topLeft, topLeft, {484, -24}, {28, 48});
     addText(slash, "/", figure);
-    GameObject& available = widget(scene, "CoinsAvailableText", &hud, topLeft, topLeft, {516, -24}, {96, 48});
+    GameObject& available =
+        widget(scene, "CoinsAvailableText", &hud, topLeft, topLeft, {512, -24}, {100, 48});
     lm.coinsAvailableText = &addText(available, "000", figure, leap::Text::Align::Left);
 
     GameObject& clock = widget(scene, "ClockIcon", &hud, topRight, topRight, {-270, -26}, {44, 44});
@@ -175,20 +184,24 @@ void buildHud(Scene& scene, LevelManager& lm) {
     GameObject& boosts = widget(scene, "AddOnPlayButton", &hud, topRight, topRight, {-28, -116}, {80, 64});
     addControl(boosts, "ui_gem_icon").onClick.push_back([level] { level->AddOnWithPause(); });
 
-    const Vec2 thumb{150, 150};
-    GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {40, 40}, thumb);
+    // The thumbs sit in the band of the floor (the bottom two rows of the view), clear of the
+    // lane above it where the player and the enemies walk; their padding keeps them easy to hit.
+    const Vec2 thumb{96, 96};
+    const float floorBand = 6.0f;
+    GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {24, floorBand}, thumb);
     auto& leftButton = addControl(left, "ui_button_left");
     leftButton.onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
     leftButton.onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
-    GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {230, 40}, thumb);
+    GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {160, floorBand}, thumb);
     auto& rightButton = addControl(right, "ui_button_right");
     rightButton.onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
     rightButton.onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
-    GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-40, 40}, thumb);
+    GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-24, floorBand}, thumb);
     auto& jumpButton = addControl(jump, "ui_button_jump");
     jumpButton.onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
     jumpButton.onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
-    GameObject& shoot = widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-230, 40}, thumb);
+    GameObject& shoot =
+        widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-160, floorBand}, thumb);
     auto& shootButton = addControl(shoot, "ui_button_shoot");
     shootButton.onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
     shootButton.onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
@@ -216,6 +229,8 @@ void buildReadyOverlay(Scene& scene, LevelManager& lm) {
 void buildHurryUpBanner(Scene& scene, LevelManager& lm) {
     GameObject& banner = widget(scene, "HurryUp", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {640, 80});
     banner.addComponent<leap::Canvas>().sortingOrder = 11;
+    // On its own plate: a bright sky would swallow the warm letters.
+    addImage(banner, "ui_hud_plate");
     addText(banner, "HURRY UP!", 60).color = {1.0f, 0.85f, 0.2f, 1.0f};
     auto c = std::make_shared<AnimatorController>();
     c->addState("hurryup_idle", timedClip(1.0f, true));
@@ -241,7 +256,7 @@ GameObject& panelButton(Scene& scene, std::string name, GameObject& parent, floa
 
 void buildPausedPanel(Scene& scene, LevelManager& lm) {
     GameObject& root = canvas(scene, "PausedPanel", 30);
-    addImage(root, "", {0.0f, 0.0f, 0.0f, 0.55f});
+    addImage(root, "", {0.0f, 0.0f, 0.0f, 0.65f});
     auto base = std::make_shared<BaseAlpha>();
     auto c = std::make_shared<AnimatorController>();
     int isFadeIn = c->addBool("isFadeIn");
@@ -309,7 +324,9 @@ void buildFadePanel(Scene& scene, LevelManager& lm) {
 leap::Prefab scoreEarnedCanvasTemplate() {
     auto c = std::make_shared<AnimatorController>();
     AnimationClip popup = timedClip(kPopupLife);
-    popup.tracks.push_back(leap::keyframes({{0.0f, 0.0f}, {kPopupLife, 1.5f}}, [](GameObject& o, float rise) {
+    // The pop-up lives in the view, where the camera keeps the player centred: it stands to
+    // the side of the point scored (see the template's pivot) so it never covers the player.
+    popup.tracks.push_back(leap::keyframes({{0.0f, 0.5f}, {kPopupLife, 2.0f}}, [](GameObject& o, float rise) {
         for (auto* child : o.children())
             if (auto* r = child->getComponent<leap::UIRect>()) r->pivot.y = 0.5f - rise;
     }));
@@ -320,7 +337,7 @@ leap::Prefab scoreEarnedCanvasTemplate() {
     return [c](Scene& scene) -> GameObject& {
         GameObject& root = scene.createObject("ScoreEarnedCanvas");
         root.addComponent<leap::Canvas>().sortingOrder = 5;
-        GameObject& figure = widget(scene, "ScoreText", &root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 40});
+        GameObject& figure = widget(scene, "ScoreText", &root, {0, 0}, {kPopupSide, 0.5f}, {0, 0}, {160, 40});
         addText(figure, "", 28);
         root.addComponent<leap::Animator>(c);
         root.addComponent<ScoreEarnedText>();
