@@ -223,3 +223,28 @@ TEST(LevelEnd, HeadlessRunEndsOnceThePanelHasPlayedAndReportsTheResult) {
         EXPECT_EQ(last["gems"], c.gems);  // the stars were paid before the run stopped
     }
 }
+
+// A level scene under a name that is not a level number (a tool's or a test's): RETRY plays
+// it again and NEXT goes to the level selection, both ending in a working scene.
+TEST(LevelEnd, AnUnnumberedSceneRetriesItselfAndGoesOnToTheLevelSelection) {
+    struct Case {
+        bool retry;
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.retry ? "retry" : "next");
+        WorldLevel w(kFlat);
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        w.engine->loadSceneNow("bonus", [&](leap::Scene& s) { buildLevelScene(s, w.level, w.catalog); });
+        ASSERT_TRUE(w.reachInGame());
+        ASSERT_TRUE(winAndShowPanel(w));
+        c.retry ? w.lm().StartRestart() : w.lm().StartNextLevel();
+        if (c.retry) {
+            // A new attempt: the level controller starts over and play begins again.
+            ASSERT_TRUE(w.stepUntil([&] { return w.lm().gameState == GameStates::GettingReady; }, 200));
+            EXPECT_EQ(w.engine->sceneName(), "bonus");
+            EXPECT_TRUE(w.reachInGame());
+        } else {
+            ASSERT_TRUE(w.stepUntil([&] { return w.engine->sceneName() == "0B"; }, 200));
+        }
+    }
+}

@@ -277,6 +277,9 @@ int runWindowed(const RunOptions& o) {
     config.services.platform = frontend->makePlatformBridge();
     Session s;
     if (int status = prepare(o, s, std::move(config), !o.screenshot || o.dataDir)) return status;
+    // The game's ordinary diagnostic lines (level ends, advertising) would fill the terminal
+    // of a player; warnings and errors still show.
+    if (!o.verbose) s.engine->log().setMinimumLevel(leap::LogLevel::Warning);
     TraceWriter trace;
     if (!trace.open(o.trace, o.traceObjects)) return traceFailed(o, trace);
     Recording recording;

@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kTextShrink = "gameUI_text_shrink";
 constexpr const char* kHurryUpFlash = "hurryup_flash";
+constexpr const char* kHudFadeInState = "gameUI_fade_in";
+constexpr const char* kHudFadeOutState = "gameUI_fade_out";
 
 std::string padded(int value, int digits) {
     char buffer[24];
@@ -47,13 +49,15 @@ std::optional<int> LevelManager::levelNumberFromSceneName(std::string_view name)
 
 void LevelManager::Awake() {
     const std::string& sceneName = engine().sceneName();
+    hasLevelNumber = false;
     if (auto number = levelNumberFromSceneName(sceneName)) {
         levelNumber = *number;
+        hasLevelNumber = true;
     } else {
         engine().log().error(
             "level scene \"" + sceneName +
-            "\": the scene name is not a level number; the level counts as level 0 and has no "
-            "next level");
+            "\": the scene name is not a level number; the level counts as level 0; its next level "
+            "is the level selection");
         levelNumber = 0;
     }
 
@@ -152,13 +156,23 @@ void LevelManager::DisplayCoinText() {
 }
 
 void LevelManager::Update() {
-    if (fadeCompleted) {
-        if (restarting)
-            engine().loadScene(engine().sceneIndex());
-        else if (loadingMenu)
+    if (fadeCompleted && !engine().sceneLoadPending()) {
+        // A scene outside the list (a level built by a tool or a test) reloads itself, and
+        // one without a level number has no next level: the level selection follows it.
+        const int index = engine().sceneIndex();
+        if (restarting) {
+            if (index >= 0)
+                engine().loadScene(index);
+            else
+                engine().reloadScene();
+        } else if (loadingMenu) {
             engine().loadScene("0B");
-        else if (loadingNextLevel)
-            engine().loadScene(engine().sceneIndex() + 1);
+        } else if (loadingNextLevel) {
+            if (hasLevelNumber && index >= 0)
+                engine().loadScene(index + 1);
+            else
+                engine().loadScene("0B");
+        }
     }
 
     const leap::Input& input = engine().input();
@@ -324,9 +338,19 @@ void LevelManager::PauseGame() {
 void LevelManager::UnPauseGame() {
     if (soundEnabled()) playClick();
     // The HUD comes back; once it has, it calls GameResumes.
-    if (auto* a = animatorOf(gameUICanvas)) a->setBool(isFadeOut_hash, false);
+    leap::Animator* hud = animatorOf(gameUICanvas);
+    if (hud) hud->setBool(isFadeOut_hash, false);
     if (pausedPanel && pausedPanel->activeSelf())
         if (auto* a = animatorOf(pausedPanel)) a->setBool(isFadeIn_hash, false);
+    // A pause undone before the HUD began to fade (both in one frame), or with the HUD away,
+    // leaves no call to come from the HUD: the level resumes here, and the panel goes.
+    const bool hudWillResume = hud && gameUICanvas->activeInHierarchy() &&
+                               (hud->isInState(kHudFadeOutState) ||
+                                (hud->isInState(kHudFadeInState) && hud->normalizedTime() < 1.0f));
+    if (gameState == GameStates::PausedScreen && !hudWillResume) {
+        if (pausedPanel) pausedPanel->setActive(false);
+        GameResumes();
+    }
 }
 
 void LevelManager::GameResumes() {
@@ -341,7 +365,8 @@ void LevelManager::GameResumes() {
     gameState = GameStates::InGame;
     UnfreezeAllObjectsPause();
     playerUnfreezeAfterPause();
-    GameSecLeftRunning = true;
+    // A form change still under way holds the world: its end starts the clock.
+    GameSecLeftRunning = !playerTransitionFrozen();
     if (gameSoundManager) gameSoundManager->UnPause();
     applyPendingAddOns();
     if (HurryUpFlashing && HurryUpAnimator) HurryUpAnimator->speed = 1.0f;

@@ -11,6 +11,8 @@
 
 namespace leap {
 
+class SpriteRenderer;
+
 // An operation of a behaviour on the animated object, called when the clip reaches `time`.
 struct AnimationEvent {
     float time = 0.0f;
@@ -27,6 +29,9 @@ struct AnimationClip {
     float duration = 0.0f;  // clip length when it has no frames (tracks only)
     std::vector<AnimationEvent> events;
     std::vector<AnimationTrack> tracks;
+    // The tracks set a pose that the clip's time does not change and nothing else moves: they
+    // run when the state is entered and when the object comes back, not every frame.
+    bool tracksHoldPose = false;
 
     float length() const;
 };
@@ -79,7 +84,8 @@ struct AnimatorController {
 
 // Plays an AnimatorController on its object: parameters by id, the current state's clip, its
 // events and tracks, and the transitions out of it. Advanced by the engine after the deferred
-// calls and routines of each frame.
+// calls and routines of each frame. While the state shows frames, the animator owns its
+// object's sprite name: it writes it when the frame changes, so other code leaves it alone.
 class Animator : public Component {
 public:
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -114,12 +120,16 @@ public:
     void advance(float dt);
 
 private:
+    friend class Engine;
     void onAttach() override;
     void onDetach() override;
+    void onHierarchyActiveChanged() override;
     void enter(const AnimatorState* state);
     void fireEvents(float from, float to);
     void applyPose();
+    SpriteRenderer* renderer();
     bool conditionsHold(const AnimatorTransition& t) const;
+    bool mayLeaveState() const;
     std::size_t parameterIndex(int id) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
@@ -127,7 +137,15 @@ private:
     const AnimatorState* m_state = nullptr;
     float m_time = 0.0f;
     bool m_freshEntry = true;
+    bool m_settled = false;   // no transition can fire until a state or parameter changes
+    bool m_poseHeld = false;  // a holding pose has been applied since the state was entered
     bool m_registered = false;
+    SpriteRenderer* m_renderer = nullptr;
+    const std::string* m_shownFrame = nullptr;  // the frame last written to m_shownOn
+    const SpriteRenderer* m_shownOn = nullptr;
+    std::size_t m_componentsSeen = 0;
+    std::uint64_t m_order = 0;  // the engine's: advancing order
+    bool m_listed = false;      // in the engine's list of animators on active objects
 };
 
 }  // namespace leap

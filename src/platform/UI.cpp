@@ -73,7 +73,9 @@ void Button::onHierarchyActiveChanged() {
     }
 }
 
-void Button::onDetach() { gameObject().engine().ui().forget(this); }
+void Button::onDetach() {
+    gameObject().engine().ui().forget(this);
+}
 
 namespace {
 
@@ -86,9 +88,12 @@ int orderOf(const GameObject& o) {
 
 int UISystem::blockingOrder(Scene& scene) const {
     int order = std::numeric_limits<int>::min();
-    scene.forEachObject([&](GameObject& o) {
-        if (o.isDestroyed() || !o.activeInHierarchy()) return;
-        if (auto* c = o.getComponent<Canvas>(); c && c->modal) order = std::max(order, c->sortingOrder);
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<Canvas>([&](Canvas& c) {
+        // The first canvas of an object is the one that counts.
+        if (&c.gameObject() == previous) return;
+        previous = &c.gameObject();
+        if (c.modal) order = std::max(order, c.sortingOrder);
     });
     return order;
 }
@@ -98,10 +103,14 @@ Button* UISystem::hitTest(Scene& scene, Vec2 p) const {
     int bestOrder = 0;
     const int floor = blockingOrder(scene);
     // Later objects draw on top within a canvas; higher canvases on top of lower ones.
-    scene.forEachObject([&](GameObject& o) {
-        if (o.isDestroyed() || !o.activeInHierarchy()) return;
-        auto* b = o.getComponent<Button>();
-        if (!b || !b->interactable || !b->hitTest(p)) return;
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<Button>([&](Button& button) {
+        GameObject& o = button.gameObject();
+        // The first button of an object is the one that takes the press.
+        if (&o == previous) return;
+        previous = &o;
+        Button* b = &button;
+        if (!b->interactable || !b->hitTest(p)) return;
         int order = orderOf(o);
         if (order < floor) return;
         if (!best || order >= bestOrder) {
@@ -128,11 +137,14 @@ std::vector<Button*> UISystem::focusCandidates(Scene& scene) const {
     std::vector<Button*> out;
     const int floor = blockingOrder(scene);
     int top = std::numeric_limits<int>::min();
-    scene.forEachObject([&](GameObject& o) {
-        if (o.isDestroyed() || !o.activeInHierarchy()) return;
-        auto* b = o.getComponent<Button>();
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<Button>([&](Button& button) {
+        GameObject& o = button.gameObject();
+        if (&o == previous) return;
+        previous = &o;
+        Button* b = &button;
         auto* rect = o.getComponent<UIRect>();
-        if (!b || !rect || !b->interactable || !b->navigable) return;
+        if (!rect || !b->interactable || !b->navigable) return;
         const Canvas* c = rect->canvas();
         if (!c || c->sortingOrder < floor) return;
         // Only what is on screen: pages slid aside keep their buttons out of reach.
@@ -196,36 +208,36 @@ void UISystem::process(Scene& scene, const Input& input) {
         auto held = m_held.find(e.pointer.id);
         Button* current = held == m_held.end() ? nullptr : held->second;
         switch (e.kind) {
-        case Input::PointerEvent::Kind::Down: {
-            if (current) {
-                m_held.erase(held);
+            case Input::PointerEvent::Kind::Down: {
+                if (current) {
+                    m_held.erase(held);
+                    current->release(false);
+                }
+                if (Button* b = hitTest(scene, e.pointer.position)) {
+                    m_held[e.pointer.id] = b;
+                    if (b->navigable) setFocus(b);
+                    b->press();
+                }
+                break;
+            }
+            case Input::PointerEvent::Kind::Move: {
+                if (!current) break;  // a drag from empty space presses nothing
+                Button* under = hitTest(scene, e.pointer.position);
+                if (under == current) break;
+                m_held.erase(e.pointer.id);
                 current->release(false);
+                if (under) {
+                    m_held[e.pointer.id] = under;
+                    under->press();
+                }
+                break;
             }
-            if (Button* b = hitTest(scene, e.pointer.position)) {
-                m_held[e.pointer.id] = b;
-                if (b->navigable) setFocus(b);
-                b->press();
+            case Input::PointerEvent::Kind::Up: {
+                if (!current) break;
+                m_held.erase(held);
+                current->release(current->hitTest(e.pointer.position));
+                break;
             }
-            break;
-        }
-        case Input::PointerEvent::Kind::Move: {
-            if (!current) break;  // a drag from empty space presses nothing
-            Button* under = hitTest(scene, e.pointer.position);
-            if (under == current) break;
-            m_held.erase(e.pointer.id);
-            current->release(false);
-            if (under) {
-                m_held[e.pointer.id] = under;
-                under->press();
-            }
-            break;
-        }
-        case Input::PointerEvent::Kind::Up: {
-            if (!current) break;
-            m_held.erase(held);
-            current->release(current->hitTest(e.pointer.position));
-            break;
-        }
         }
     }
     updateFocus(scene, input);
