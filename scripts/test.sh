@@ -11,5 +11,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export SDL_AUDIODRIVER=dummy
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 600 | tee build/test/ctest-summary.log
 scripts/fuzz.sh
+# ctest's own closing line last, so whoever reads the run's end sees the count.
+grep -E '^[0-9]+% tests passed' build/test/ctest-summary.log | tail -n 1
