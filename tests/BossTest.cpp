@@ -7,8 +7,8 @@
 #include "RunLeapling.h"
 #include "WorldTestSupport.h"
 #include "content/levels/LevelCheck.h"
-#include "enemies/Boss.h"
-#include "enemies/BossActivator.h"
+#include "enemies/boss/Boss.h"
+#include "enemies/boss/BossActivator.h"
 #include "level/GameUIIcons.h"
 #include "platform/UI.h"
 

@@ -8,7 +8,7 @@
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
 #include "core/SoundSetting.h"
-#include "enemies/Boss.h"
+#include "enemies/boss/Boss.h"
 #include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"

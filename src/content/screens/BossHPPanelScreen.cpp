@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/screens/UiBuild.h"
-#include "enemies/BossHPPanel.h"
+#include "enemies/boss/BossHPPanel.h"
 #include "level/LevelManager.h"
 #include "platform/Animator.h"
 #include "platform/UI.h"

@@ -1,4 +1,4 @@
-#include "enemies/RotatorByMe.h"
+#include "enemies/hazards/RotatorByMe.h"
 
 #include <cmath>
 

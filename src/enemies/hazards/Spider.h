@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/Obstacle.h"
+#include "enemies/hazards/Obstacle.h"
 
 // An obstacle that finds nothing before its first frame and does nothing every frame.
 class Spider : public Obstacle {

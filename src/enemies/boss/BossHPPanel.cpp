@@ -1,4 +1,4 @@
-#include "enemies/BossHPPanel.h"
+#include "enemies/boss/BossHPPanel.h"
 
 void BossHPPanel::Awake() {
     anim = gameObject().getComponent<leap::Animator>();

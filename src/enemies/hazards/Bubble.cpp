@@ -1,6 +1,6 @@
-#include "enemies/Bubble.h"
+#include "enemies/hazards/Bubble.h"
 
-#include "enemies/HazardContact.h"
+#include "enemies/hazards/HazardContact.h"
 #include "platform/Engine.h"
 
 void Bubble::Awake() {

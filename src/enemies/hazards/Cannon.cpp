@@ -1,4 +1,4 @@
-#include "enemies/Cannon.h"
+#include "enemies/hazards/Cannon.h"
 
 #include "core/GameSoundManager.h"
 #include "platform/Engine.h"

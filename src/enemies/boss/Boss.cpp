@@ -1,4 +1,4 @@
-#include "enemies/Boss.h"
+#include "enemies/boss/Boss.h"
 
 #include "core/GameSoundManager.h"
 #include "level/LevelManager.h"

@@ -1,7 +1,7 @@
-#include "enemies/UpDownFireball.h"
+#include "enemies/hazards/UpDownFireball.h"
 
 #include "core/GameSoundManager.h"
-#include "enemies/HazardContact.h"
+#include "enemies/hazards/HazardContact.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
 

@@ -1,6 +1,6 @@
-#include "enemies/BossActivator.h"
+#include "enemies/boss/BossActivator.h"
 
-#include "enemies/Boss.h"
+#include "enemies/boss/Boss.h"
 #include "level/GameUIIcons.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"

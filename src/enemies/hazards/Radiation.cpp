@@ -1,4 +1,4 @@
-#include "enemies/Radiation.h"
+#include "enemies/hazards/Radiation.h"
 
 #include "platform/Engine.h"
 

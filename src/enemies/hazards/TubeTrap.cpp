@@ -1,8 +1,8 @@
-#include "enemies/TubeTrap.h"
+#include "enemies/hazards/TubeTrap.h"
 
 #include "core/FadeStep.h"
 #include "core/GameSoundManager.h"
-#include "enemies/HazardContact.h"
+#include "enemies/hazards/HazardContact.h"
 #include "level/LevelManager.h"
 
 void TubeTrap::Awake() {

@@ -1,6 +1,6 @@
-#include "enemies/Spike.h"
+#include "enemies/hazards/Spike.h"
 
-#include "enemies/HazardContact.h"
+#include "enemies/hazards/HazardContact.h"
 #include "platform/Scene.h"
 
 void Spike::Awake() {

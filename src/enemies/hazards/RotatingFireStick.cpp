@@ -1,8 +1,8 @@
-#include "enemies/RotatingFireStick.h"
+#include "enemies/hazards/RotatingFireStick.h"
 
 #include <cmath>
 
-#include "enemies/HazardContact.h"
+#include "enemies/hazards/HazardContact.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "enemies/Obstacle.h"
+#include "enemies/hazards/Obstacle.h"
 
 #include "level/LevelManager.h"
 
