@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  libcurl4-openssl-dev libnotify-dev pkg-config
 )
 
 missing=()

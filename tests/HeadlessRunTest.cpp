@@ -65,22 +65,26 @@ TEST(HeadlessRun, TracesEveryFrameThenASummary) {
 TEST(HeadlessRun, TraceObjectsListsPlacedObjectsWithExactPositions) {
     TempDir dir;
     auto run = leapling("--headless --level-file " + fixture("world_showcase.json") +
-                        " --frames 3 --trace - --trace-objects --data-dir " + dir.path().string());
+                        " --frames 200 --trace - --trace-objects --data-dir " + dir.path().string());
     ASSERT_EQ(run.status, 0) << run.out;
     std::vector<leap::Json> trace = jsonLines(run.out);
-    ASSERT_EQ(trace.size(), 4u);
-    const leap::Json& objects = trace[2]["objects"];
-    ASSERT_TRUE(objects.is_array());
-    ASSERT_FALSE(objects.empty());
-    bool sawWalker = false;
-    for (const auto& o : objects) {
-        EXPECT_TRUE(o.contains("type") && o.contains("x") && o.contains("y") && o.contains("layer")) << o;
-        if (o["type"] == "Monster") {
-            sawWalker = true;
-            EXPECT_EQ(o["layer"], 12) << o;
+    ASSERT_EQ(trace.size(), 201u);
+    // Held still through the ready phase on the frozen layer, walking on the living one after.
+    for (auto [frame, layer] : {std::pair{2, 16}, std::pair{199, 12}}) {
+        SCOPED_TRACE(frame);
+        const leap::Json& objects = trace[static_cast<std::size_t>(frame)]["objects"];
+        ASSERT_TRUE(objects.is_array());
+        ASSERT_FALSE(objects.empty());
+        bool sawWalker = false;
+        for (const auto& o : objects) {
+            EXPECT_TRUE(o.contains("type") && o.contains("x") && o.contains("y") && o.contains("layer")) << o;
+            if (o["type"] == "Monster" && !sawWalker) {
+                sawWalker = true;
+                EXPECT_EQ(o["layer"], layer) << o;
+            }
         }
+        EXPECT_TRUE(sawWalker) << objects;
     }
-    EXPECT_TRUE(sawWalker) << objects;
     // Without the flag the lines carry no objects; the flag alone is a usage error.
     auto plain = leapling("--headless --level-file " + fixture("tiny.json") + " --frames 1 --trace -");
     EXPECT_FALSE(jsonLines(plain.out).front().contains("objects"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <variant>
 
@@ -75,9 +76,12 @@ TEST(InputRecorder, WritesEachInputInTheFrameItActsIn) {
 }
 
 TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
-    const std::string dir = ::testing::TempDir();
-    const std::string recording = dir + "/recorded-2.txt";
-    const std::string level = " --headless --scene 2 --trace - --data-dir " + dir;
+    // Fresh saved games for both runs: the gems a won level pays show in the trace.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "recorder";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string recording = (dir / "recorded-2.txt").string();
+    const std::string level = " --headless --scene 2 --trace - --data-dir " + dir.string();
     auto played = runLeapling(
         level + "/a --input " + std::string(LEAP_TEST_DIR) + "/solutions/2.txt --record " + recording, false);
     ASSERT_EQ(played.status, 0) << played.out;
@@ -87,7 +91,7 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
     EXPECT_NE(played.out.find("\"result\":\"won\""), std::string::npos);
 
     auto unwritable =
-        runLeapling("--headless --scene 1 --frames 1 --record " + dir + "/no/such/dir/r.txt", true);
+        runLeapling("--headless --scene 1 --frames 1 --record " + (dir / "no/such/dir/r.txt").string(), true);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.out.find("cannot write recording"), std::string::npos) << unwritable.out;
 }

@@ -131,12 +131,38 @@ TEST(LevelEnd, RatingPromptAfterLevelsFiveEightAndTenWithTwoOrThreeStars) {
         WorldLevel w(kFlat, {}, std::to_string(c.level),
                      [&](leap::Engine& e) { e.prefs().setInt("CheckRate", c.checkRate); });
         ASSERT_TRUE(w.reachInGame()) << w.problems;
-        auto& popup = w.engine->scene().createObject("RatePopup");
-        popup.setActive(false);
-        w.lm()._popupRate = &popup;
+        leap::GameObject* popup = w.lm()._popupRate;
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->activeSelf());
         setCoins(w, coinsForStars(c.stars), 10);
         ASSERT_TRUE(winAndShowPanel(w));
-        EXPECT_EQ(popup.activeSelf(), c.shown);
+        EXPECT_EQ(popup->activeSelf(), c.shown);
+    }
+}
+
+TEST(LevelEnd, TheTopStarRecordsTheRatingAndOpensTheStorePageAnyOtherOnlyCloses) {
+    for (int star : {4, 0, 3}) {
+        SCOPED_TRACE(star);
+        WorldLevel w(kFlat, {}, "8");
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        setCoins(w, 10, 10);
+        ASSERT_TRUE(winAndShowPanel(w));
+        leap::GameObject* popup = w.lm()._popupRate;
+        ASSERT_TRUE(popup->activeSelf());
+        auto* anim = popup->getComponent<leap::Animator>();
+        EXPECT_TRUE(anim->isInState("RateGame"));
+        w.step(20);
+        leap::GameObject* button = popup->findChild("Panel")->findChild("RateStar" + std::to_string(star));
+        button->getComponent<leap::Button>()->press();
+        button->getComponent<leap::Button>()->release(true);
+        EXPECT_TRUE(anim->isInState("RateGameOff"));
+        EXPECT_EQ(w.engine->prefs().getInt("CheckRate", 0), star == 4 ? 1 : 0);
+        EXPECT_EQ(w.log.contains("open market://details?id="), star == 4);
+        ASSERT_TRUE(w.stepUntil([&] { return !popup->activeSelf(); }, 30));
+        // Shown again, it plays its entrance from the start.
+        popup->setActive(true);
+        EXPECT_TRUE(anim->isInState("RateGame"));
+        EXPECT_EQ(anim->stateTime(), 0.0f);
     }
 }
 
@@ -195,5 +221,30 @@ TEST(LevelEnd, HeadlessRunEndsOnceThePanelHasPlayedAndReportsTheResult) {
         const leap::Json& last = trace[trace.size() - 2];
         EXPECT_EQ(last["stars"], c.stars);
         EXPECT_EQ(last["gems"], c.gems);  // the stars were paid before the run stopped
+    }
+}
+
+// A level scene under a name that is not a level number (a tool's or a test's): RETRY plays
+// it again and NEXT goes to the level selection, both ending in a working scene.
+TEST(LevelEnd, AnUnnumberedSceneRetriesItselfAndGoesOnToTheLevelSelection) {
+    struct Case {
+        bool retry;
+    };
+    for (const Case& c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.retry ? "retry" : "next");
+        WorldLevel w(kFlat);
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        w.engine->loadSceneNow("bonus", [&](leap::Scene& s) { buildLevelScene(s, w.level, w.catalog); });
+        ASSERT_TRUE(w.reachInGame());
+        ASSERT_TRUE(winAndShowPanel(w));
+        c.retry ? w.lm().StartRestart() : w.lm().StartNextLevel();
+        if (c.retry) {
+            // A new attempt: the level controller starts over and play begins again.
+            ASSERT_TRUE(w.stepUntil([&] { return w.lm().gameState == GameStates::GettingReady; }, 200));
+            EXPECT_EQ(w.engine->sceneName(), "bonus");
+            EXPECT_TRUE(w.reachInGame());
+        } else {
+            ASSERT_TRUE(w.stepUntil([&] { return w.engine->sceneName() == "0B"; }, 200));
+        }
     }
 }

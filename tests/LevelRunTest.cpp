@@ -49,3 +49,20 @@ TEST(LevelRun, PauseResumeBackgroundAndTimeOut) {
     EXPECT_EQ(summary["summary"], true);
     EXPECT_EQ(summary["result"], "lost");
 }
+
+// A pause undone in the frame it began still ends in play, and the next pause and resume of
+// the ordinary kind work as before.
+TEST(LevelRun, PauseAndResumeInOneFrameEndInPlay) {
+    auto trace = traceOf("--frames 400 --level-file " + fixture("tiny.json") + " --input " +
+                         fixture("pause_resume_same_frame.txt"));
+    ASSERT_EQ(trace.size(), 401u);
+    std::vector<int> states;
+    for (std::size_t i = 0; i + 1 < trace.size(); ++i) {
+        int s = trace[i]["gameState"];
+        if (states.empty() || states.back() != s) states.push_back(s);
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 5, 2}));
+    EXPECT_EQ(trace[130]["gameState"], 2);
+    EXPECT_LT(trace[190]["GameSecLeft"].get<double>(), trace[131]["GameSecLeft"].get<double>());
+    EXPECT_LT(trace[399]["GameSecLeft"].get<double>(), trace[280]["GameSecLeft"].get<double>());
+}

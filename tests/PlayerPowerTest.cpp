@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,33 @@ TEST(PlayerPower, PauseHooksHoldTheAnimation) {
     pc.UnfreezeAfterPause();
     EXPECT_FALSE(pc.isPauseFrozen);
     EXPECT_EQ(pc.anim->speed, 1.0f);
+}
+
+// A pause during a change of form: the resume gives the world back to the transition, and the
+// clock starts only when the transition ends.
+TEST(PlayerPower, AResumeDuringAChangeOfFormWaitsForItsEndToStartTheClock) {
+    PlayerWorld w(kLand, savedGame(1, 0));
+    ASSERT_TRUE(w.ok()) << w.problems;
+    PlayerController& pc = w.pc();
+    LevelManager& lm = w.lm();
+    auto stepUntil = [&](const std::function<bool()>& done, int frames) {
+        for (int i = 0; i < frames && !done(); ++i) w.step();
+        return done();
+    };
+    pc.GotHit();
+    ASSERT_TRUE(pc.isTransitionFrozen);
+    lm.PauseGame();
+    ASSERT_TRUE(stepUntil([&] { return lm.pauseCompleted; }, 200));
+    lm.UnPauseGame();
+    ASSERT_TRUE(stepUntil([&] { return lm.gameState == GameStates::InGame; }, 200));
+    ASSERT_TRUE(pc.isTransitionFrozen) << "the shrink outlasts the resume";
+    EXPECT_FALSE(lm.GameSecLeftRunning);
+    const float held = lm.GameSecLeft;
+    ASSERT_TRUE(stepUntil([&] { return !pc.isTransitionFrozen; }, 100));
+    EXPECT_EQ(lm.GameSecLeft, held) << "no countdown while the transition holds the world";
+    EXPECT_TRUE(lm.GameSecLeftRunning);
+    w.step(5);
+    EXPECT_LT(lm.GameSecLeft, held);
 }
 
 // A stone row at head height (y 3 to 4, the floor at 2) lets the small player under it and

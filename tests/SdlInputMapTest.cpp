@@ -43,6 +43,34 @@ TEST(SdlInputMap, DesktopButtonsMapToGameActions) {
     for (auto [button, key] : cases) EXPECT_EQ(InputMap::actionFor(button), key) << static_cast<int>(button);
 }
 
+TEST(SdlInputMap, MenuActionsComeWithThePlayActions) {
+    using Nav = std::optional<Key>;
+    const std::pair<DeviceButton, Nav> cases[] = {
+        {DeviceButton::ArrowUp, Key::NavUp},     {DeviceButton::PadUp, Key::NavUp},
+        {DeviceButton::StickDown, Key::NavDown}, {DeviceButton::KeyA, Key::NavLeft},
+        {DeviceButton::PadRight, Key::NavRight}, {DeviceButton::Enter, Key::Accept},
+        {DeviceButton::PadA, Key::Accept},       {DeviceButton::Escape, Key::Back},
+        {DeviceButton::PadB, Key::Back},         {DeviceButton::Space, std::nullopt},
+        {DeviceButton::PadStart, std::nullopt},  {DeviceButton::KeyX, std::nullopt},
+    };
+    for (auto [button, nav] : cases)
+        EXPECT_EQ(InputMap::navigationFor(button), nav) << static_cast<int>(button);
+
+    // The pad's A jumps and presses the focused button; it never walks the focus up.
+    Frames f;
+    f.map.button(0, DeviceButton::PadA, true);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Up));
+    EXPECT_TRUE(f.input.getKeyDown(Key::Accept));
+    EXPECT_FALSE(f.input.getKey(Key::NavUp));
+    // Accept stays held while Enter is, after the pad lets go.
+    f.map.button(InputMap::kKeyboard, DeviceButton::Enter, true);
+    f.map.button(0, DeviceButton::PadA, false);
+    f.next();
+    EXPECT_TRUE(f.input.getKey(Key::Accept));
+    EXPECT_FALSE(f.input.getKey(Key::Up));
+}
+
 TEST(SdlInputMap, PressedAndReleasedLastOneStep) {
     Frames f;
     f.map.button(InputMap::kKeyboard, DeviceButton::Space, true);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/sdl/PixelFont.h"
 #include "platform/sdl/SpriteText.h"
@@ -117,7 +119,11 @@ TEST(SdlSpriteText, EveryShippedSpriteParses) {
 }
 
 TEST(SdlSpriteText, GroundTilesJoinOnEverySolidSide) {
-    for (const char* name : {"tiles_green_overworld_ground", "tiles_green_underground_ground"}) {
+    std::vector<std::string> grounds;
+    for (const char* world : {"green", "ice", "desert"})
+        for (const char* theme : {"overworld", "underground", "castle", "water"})
+            grounds.push_back(std::string("tiles_") + world + "_" + theme + "_ground");
+    for (const std::string& name : grounds) {
         SpriteSheet s = loadAsset(name);
         ASSERT_EQ(s.frames.size(), 16u) << name;
         ASSERT_EQ(s.frameWidth, 16);

@@ -5,7 +5,18 @@ set -euo pipefail
 leapling="$1"
 src="$2"
 tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
+xvfb_pid=""
+trap '[[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+
+# One virtual display for every run below, started here rather than by xvfb-run, whose own
+# clean-up can fail under load and hide the game's exit status.
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s "$tmp/display" ]] && break; sleep 0.1; done
+[[ -s "$tmp/display" ]] || { echo "screenshot_smoke: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
 # The picture is what is checked; no sound device is needed for it.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # The display and GL drivers that a window loads leak at exit from libraries they have already
@@ -67,7 +78,7 @@ PY
 # 30 and 60 frames may still show the level's opening overlay; by 150 the level is in play.
 for frames in 30 60 150; do
     shot="$tmp/shot$frames.png"
-    xvfb-run -a -s "-screen 0 1280x720x24" "$leapling" --screenshot "$shot" --frames "$frames" \
+    "$leapling" --screenshot "$shot" --frames "$frames" \
         --level-file "$src/assets/levels/1.json" --data-dir "$tmp/data"
     if [[ ! -s "$shot" ]]; then
         echo "screenshot_smoke: $shot was not written ($frames frames)" >&2
@@ -77,7 +88,7 @@ for frames in 30 60 150; do
 done
 
 # A screenshot that cannot be written is exit status 2, with the file named.
-if xvfb-run -a -s "-screen 0 1280x720x24" "$leapling" --screenshot "$tmp/missing/dir/shot.png" --frames 1 \
+if "$leapling" --screenshot "$tmp/missing/dir/shot.png" --frames 1 \
         --level-file "$src/assets/levels/1.json" --data-dir "$tmp/data" 2>"$tmp/err"; then
     echo "screenshot_smoke: an unwritable screenshot still exited 0" >&2
     exit 1

@@ -30,6 +30,7 @@ const std::map<std::string, std::string> kArt{
     {"HiddenCoinBox", "block_hidden"},
     {"CollectableCoin", "item_coin"},
     {"Monster", "enemy_walker_green"},
+    {"Spike", "hazard_spike"},
     {"WinningFlag", "flag"},
     {"player", "player_default_small"},
 };

@@ -16,7 +16,7 @@ std::optional<std::uint64_t> parseCount(const std::string& text) {
 std::string usageText() {
     return "usage: leapling [--scene NAME | --level-file PATH] [--headless] [--frames N]\n"
            "                [--input FILE] [--trace FILE|- [--trace-objects]] [--data-dir DIR] [--seed N]\n"
-           "                [--screenshot FILE.png --frames N] [--record FILE]\n"
+           "                [--screenshot FILE.png --frames N] [--record FILE] [--verbose]\n"
            "       leapling --check-level PATH...\n"
            "       leapling --convert-level IN OUT   (OUT.json: the game's form, OUT.tmj: a Tiled map)\n";
 }
@@ -73,6 +73,8 @@ std::variant<RunOptions, CommandLineError> parseCommandLine(const std::vector<st
             o.trace = *v;
         } else if (flag == "--trace-objects") {
             o.traceObjects = true;
+        } else if (flag == "--verbose") {
+            o.verbose = true;
         } else if (flag == "--data-dir") {
             auto v = value();
             if (!v || v->empty()) return missing();

@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> input;
     std::optional<std::string> trace;  // a path, or "-" for standard output
     bool traceObjects = false;         // each trace line lists the placed objects too
+    bool verbose = false;              // a windowed run shows the ordinary diagnostic lines too
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> record;  // write the run's input as a script
     std::uint64_t seed = 0;

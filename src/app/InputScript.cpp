@@ -34,15 +34,36 @@ const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
 
 const char* scriptKeyName(leap::Key key) {
     switch (key) {
-    case leap::Key::Left: return "left";
-    case leap::Key::Right: return "right";
-    case leap::Key::Up: return "up";
-    case leap::Key::Down: return "down";
-    case leap::Key::Space: return "space";
-    case leap::Key::Escape: return "escape";
-    case leap::Key::Shoot: return "shoot";
-    case leap::Key::Enter: return "enter";
-    case leap::Key::Count: break;
+        case leap::Key::Left:
+            return "left";
+        case leap::Key::Right:
+            return "right";
+        case leap::Key::Up:
+            return "up";
+        case leap::Key::Down:
+            return "down";
+        case leap::Key::Space:
+            return "space";
+        case leap::Key::Escape:
+            return "escape";
+        case leap::Key::Shoot:
+            return "shoot";
+        case leap::Key::Enter:
+            return "enter";
+        case leap::Key::NavLeft:
+            return "menu-left";
+        case leap::Key::NavRight:
+            return "menu-right";
+        case leap::Key::NavUp:
+            return "menu-up";
+        case leap::Key::NavDown:
+            return "menu-down";
+        case leap::Key::Accept:
+            return "accept";
+        case leap::Key::Back:
+            return "back";
+        case leap::Key::Count:
+            break;
     }
     return "?";
 }
@@ -82,7 +103,9 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         if (!wantsTarget && !target.empty()) return fail("\"" + actionText + "\" takes no target");
         if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the target");
         if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
-            return fail("unknown key \"" + target + "\" (left, right, up, down, space, escape, shoot, enter)");
+            return fail("unknown key \"" + target +
+                        "\" (left, right, up, down, space, escape, shoot, enter, menu-left, menu-right, "
+                        "menu-up, menu-down, accept, back)");
         if (!events.empty() && e.frame < events.back().frame)
             return fail("frame " + frameText + " comes after frame " + std::to_string(events.back().frame));
         e.target = target;
@@ -123,6 +146,9 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
                                      e.target + "\"");
                 break;
             }
+            // As a pointer's press does, a pressed button takes the focus.
+            if (e.action != A::Release && button->navigable && button->interactable)
+                engine.ui().setFocus(button);
             if (e.action != A::Release) button->press();
             if (e.action != A::Press) button->release(true);
             break;

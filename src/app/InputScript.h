@@ -25,7 +25,9 @@ struct InputScriptError {
     std::string message;  // "FILE:LINE: what"
 };
 
-// The script's name of a key: left right up down space escape, and the desktop's shoot and enter.
+// The script's name of a key: left right up down space escape, the desktop's shoot and enter,
+// and the menus' menu-left menu-right menu-up menu-down accept back (the focus moved, the
+// focused button pressed, a dialog closed: what the arrows, Enter / A and escape / B send there).
 const char* scriptKeyName(leap::Key key);
 
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,

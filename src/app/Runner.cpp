@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/DesktopServices.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "content/GameContent.h"
@@ -142,6 +143,14 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
 
     std::optional<std::filesystem::path> dataDir = o.dataDir;
     if (!dataDir && windowed) dataDir = leap::sdl::userDataDir();
+    leap::Log settingsLog;
+    config.services.settings =
+        leap::Settings::load(dataDir ? std::optional(*dataDir / "settings.json") : std::nullopt, settingsLog);
+    if (auto bad = makeDesktopServices(config.services, dataDir)) {
+        std::cerr << "leapling: " << *bad << '\n';
+        return 2;
+    }
+    config.settleServices = !windowed;
     config.seed = o.seed;
     // A headless run without --data-dir never touches the player's saved game.
     if (dataDir) config.prefsFile = *dataDir / "prefs.json";
@@ -249,6 +258,9 @@ int runWindowed(const RunOptions& o) {
     config.services.platform = frontend->makePlatformBridge();
     Session s;
     if (int status = prepare(o, s, std::move(config), !o.screenshot || o.dataDir)) return status;
+    // The game's ordinary diagnostic lines (level ends, advertising) would fill the terminal
+    // of a player; warnings and errors still show.
+    if (!o.verbose) s.engine->log().setMinimumLevel(leap::LogLevel::Warning);
     TraceWriter trace;
     if (!trace.open(o.trace, o.traceObjects)) {
         std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';

@@ -16,10 +16,12 @@ struct GameContent {
     explicit GameContent(std::filesystem::path assets);
 
     std::filesystem::path levelFile(int number) const;
-    // Where a run without --scene starts: the main menu once it exists, level 1 until then.
+    // Where a run without --scene starts: the main menu.
     std::string startScene() const;
     // "0A", "0B", "1" ... "60", in that order.
     std::vector<leap::SceneDefinition> sceneList(leap::Log& log) const;
+    // Level N from its file; a level without a usable file hands back to the level selection.
+    void buildLevel(leap::Scene& scene, int number, leap::Log& log) const;
 };
 
 // Every object type the game can place from a level file.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/FadeStep.h"
 #include "core/GameManager.h"
 #include "core/GameSoundManager.h"
 #include "level/LevelManager.h"
@@ -45,15 +46,17 @@ bool Monster::inGame() const {
     return levelManager && levelManager->gameState == GameStates::InGame;
 }
 
+bool Monster::WaitOrFade() {
+    if (appeared && !isDying && !frozen) return false;
+    if (isStomped && !frozen)
+        DetectFadeWait();
+    else if (isFading && !frozen)
+        Fading();
+    return true;
+}
+
 void Monster::Update() {
-    if (!inGame()) return;
-    if (!appeared || isDying || frozen) {
-        if (isStomped && !frozen)
-            DetectFadeWait();
-        else if (isFading && !frozen)
-            Fading();
-        return;
-    }
+    if (!inGame() || WaitOrFade()) return;
     if (rb2D) {
         const leap::Vec2 v = rb2D->velocity();
         if (v.x != MoveSpeed) rb2D->setVelocity({MoveSpeed, v.y});
@@ -146,14 +149,7 @@ void Monster::DetectFadeWait() {
 }
 
 void Monster::Fading() {
-    // A fixed step per frame, not per second.
-    FadeLeft -= FadeRate;
-    if (spriteRend) {
-        color = spriteRend->color;
-        color.a = FadeLeft;
-        spriteRend->color = color;
-    }
-    if (FadeLeft < FadeRate) {
+    if (fadeStep(spriteRend, FadeLeft, FadeRate, color)) {
         Disable();
         isFading = false;
     }
@@ -184,7 +180,7 @@ void Monster::Unfreeze() {
         rb2D->setType(leap::BodyType::Dynamic);
         rb2D->setVelocity(velocityBeforeFreeze);
     }
-    if (!isDying) trans->setLayer(kWalkingLayer);
+    if (!isDying) trans->setLayer(aliveLayer);
 }
 
 void Monster::OnTriggerEnter2D(leap::Shape& other) {

@@ -91,4 +91,10 @@ protected:
     void PatrolTurn();
     void Turn();
     bool inGame() const;
+    // The every-frame work of an enemy that is waiting, dying or frozen: the stomp-to-fade
+    // countdown and the fade. True when the enemy is not a living, moving one.
+    bool WaitOrFade();
+
+    // The layer a living enemy returns to when unfrozen; flying and swimming kinds set 20.
+    int aliveLayer = kWalkingLayer;
 };

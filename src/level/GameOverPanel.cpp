@@ -2,6 +2,7 @@
 
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
+#include "services/AdManagernew.h"
 
 void GameOverPanel::Awake() {
     levelManager = scene().findObjectOfType<LevelManager>();
@@ -10,5 +11,5 @@ void GameOverPanel::Awake() {
 
 void GameOverPanel::ShowEndGameAd() {
     engine().log().info("show full ads 000");
-    // Then the advertising controller's ShowAdUnit("end_game", false), when the scene has one.
+    if (AdManagernew::Instance) AdManagernew::Instance->ShowAdUnit("end_game", false);
 }

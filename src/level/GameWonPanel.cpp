@@ -6,6 +6,7 @@
 #include "core/GameSoundManager.h"
 #include "level/LevelManager.h"
 #include "platform/Engine.h"
+#include "services/AdManagernew.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void GameWonPanel::payStar(int starHash) {
 void GameWonPanel::showButtons(const char* logLine) {
     if (anim) anim->setBool(isButton_hash, true);
     engine().log().info(logLine);
-    // Then the advertising controller's ShowAdUnit("end_game", false), when the scene has one.
+    if (AdManagernew::Instance) AdManagernew::Instance->ShowAdUnit("end_game", false);
 }
 
 void GameWonPanel::DisplayStar1() { payStar(isStar1_hash); }

@@ -8,9 +8,12 @@
 #include "core/MovableWorldObject.h"
 #include "level/LevelManager.h"
 #include "level/WinningFlag.h"
+#include "menus/OtherDialogsManager.h"
+#include "menus/RewardedGems.h"
 #include "platform/Engine.h"
 #include "platform/Routine.h"
 #include "player/PlayerController.h"
+#include "services/AdManagernew.h"
 
 namespace {
 
@@ -21,7 +24,7 @@ constexpr const char* kAllLevelsFinished = "GameWonPanel_all_levels_fade_in";
 }  // namespace
 
 void LevelManager::ReachedWinningFlag() {
-    // The advertising controller's HidenBanner goes first, when the scene has one.
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
     engine().log().info("Winnnnnnnnn");
     gameState = GameStates::Winning;
     GameSecLeftRunning = false;
@@ -92,8 +95,8 @@ void LevelManager::coverScreen() {
 void LevelManager::startBannerRoutine() {
     startRoutine([](LevelManager* self) -> leap::Routine {
         co_await leap::WaitSeconds{kBannerDelay};
-        // The advertising controller's ShowBanner, when the scene has one.
         (void)self;
+        if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
     }(this));
 }
 
@@ -123,14 +126,14 @@ void LevelManager::StartLoadMenu() {
 
 void LevelManager::ViewAdPressed() {
     if (soundEnabled()) playClick();
-    // With an advertising controller in the scene: its ShowRewardVideo with an empty placement
-    // and a reward of gameManager->AddGem(5). Without one the button only clicks.
+    // The panel's gem figures stay as they are: the reward is not redrawn.
+    showVideoForGems(gameManager);
 }
 
 void LevelManager::SkinButtonPressed() {
-    // The advertising controller's HidenBanner goes first, when the scene has one.
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
     if (soundEnabled()) playClick();
-    // Then the dialogs controller's SkinsPanelFadeIn, once the scene has one.
+    if (otherDialogsManager) otherDialogsManager->SkinsPanelFadeIn();
 }
 
 void LevelManager::OpenLink(const std::string& url) {

@@ -7,18 +7,23 @@
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
+#include "core/SoundSetting.h"
 #include "enemies/Boss.h"
 #include "enemies/Monster.h"
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
+#include "menus/OtherDialogsManager.h"
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
+#include "services/AdManagernew.h"
 
 namespace {
 
 constexpr const char* kTextShrink = "gameUI_text_shrink";
 constexpr const char* kHurryUpFlash = "hurryup_flash";
+constexpr const char* kHudFadeInState = "gameUI_fade_in";
+constexpr const char* kHudFadeOutState = "gameUI_fade_out";
 
 std::string padded(int value, int digits) {
     char buffer[24];
@@ -44,13 +49,15 @@ std::optional<int> LevelManager::levelNumberFromSceneName(std::string_view name)
 
 void LevelManager::Awake() {
     const std::string& sceneName = engine().sceneName();
+    hasLevelNumber = false;
     if (auto number = levelNumberFromSceneName(sceneName)) {
         levelNumber = *number;
+        hasLevelNumber = true;
     } else {
         engine().log().error(
             "level scene \"" + sceneName +
-            "\": the scene name is not a level number; the level counts as level 0 and has no "
-            "next level");
+            "\": the scene name is not a level number; the level counts as level 0; its next level "
+            "is the level selection");
         levelNumber = 0;
     }
 
@@ -149,16 +156,29 @@ void LevelManager::DisplayCoinText() {
 }
 
 void LevelManager::Update() {
-    if (fadeCompleted) {
-        if (restarting)
-            engine().loadScene(engine().sceneIndex());
-        else if (loadingMenu)
+    if (fadeCompleted && !engine().sceneLoadPending()) {
+        // A scene outside the list (a level built by a tool or a test) reloads itself, and
+        // one without a level number has no next level: the level selection follows it.
+        const int index = engine().sceneIndex();
+        if (restarting) {
+            if (index >= 0)
+                engine().loadScene(index);
+            else
+                engine().reloadScene();
+        } else if (loadingMenu) {
             engine().loadScene("0B");
-        else if (loadingNextLevel)
-            engine().loadScene(engine().sceneIndex() + 1);
+        } else if (loadingNextLevel) {
+            if (hasLevelNumber && index >= 0)
+                engine().loadScene(index + 1);
+            else
+                engine().loadScene("0B");
+        }
     }
 
-    const bool escape = engine().input().getKeyDown(leap::Key::Escape);
+    const leap::Input& input = engine().input();
+    const bool escape = input.getKeyDown(leap::Key::Escape);
+    // Over a panel the pad's B goes back too; in play it shoots.
+    const bool back = escape || input.getKeyDown(leap::Key::Back);
     switch (gameState) {
         case GameStates::GettingReady: {
             const float dt = engine().time().deltaTime;
@@ -182,12 +202,12 @@ void LevelManager::Update() {
             if (escape) PauseGame();
             break;
         case GameStates::PausedScreen:
-            if (pauseCompleted && escape) backKeyCascade(true);
+            if (pauseCompleted && back) backKeyCascade(true);
             break;
         case GameStates::Dying:
         case GameStates::Winning:
         case GameStates::WonScreen:
-            if (escape) backKeyCascade(false);
+            if (back) backKeyCascade(false);
             break;
         case GameStates::DeadScreen:
         case GameStates::BossWinning:
@@ -317,9 +337,19 @@ void LevelManager::PauseGame() {
 void LevelManager::UnPauseGame() {
     if (soundEnabled()) playClick();
     // The HUD comes back; once it has, it calls GameResumes.
-    if (auto* a = animatorOf(gameUICanvas)) a->setBool(isFadeOut_hash, false);
+    leap::Animator* hud = animatorOf(gameUICanvas);
+    if (hud) hud->setBool(isFadeOut_hash, false);
     if (pausedPanel && pausedPanel->activeSelf())
         if (auto* a = animatorOf(pausedPanel)) a->setBool(isFadeIn_hash, false);
+    // A pause undone before the HUD began to fade (both in one frame), or with the HUD away,
+    // leaves no call to come from the HUD: the level resumes here, and the panel goes.
+    const bool hudWillResume = hud && gameUICanvas->activeInHierarchy() &&
+                               (hud->isInState(kHudFadeOutState) ||
+                                (hud->isInState(kHudFadeInState) && hud->normalizedTime() < 1.0f));
+    if (gameState == GameStates::PausedScreen && !hudWillResume) {
+        if (pausedPanel) pausedPanel->setActive(false);
+        GameResumes();
+    }
 }
 
 void LevelManager::GameResumes() {
@@ -334,7 +364,8 @@ void LevelManager::GameResumes() {
     gameState = GameStates::InGame;
     UnfreezeAllObjectsPause();
     playerUnfreezeAfterPause();
-    GameSecLeftRunning = true;
+    // A form change still under way holds the world: its end starts the clock.
+    GameSecLeftRunning = !playerTransitionFrozen();
     if (gameSoundManager) gameSoundManager->UnPause();
     applyPendingAddOns();
     if (HurryUpFlashing && HurryUpAnimator) HurryUpAnimator->speed = 1.0f;
@@ -358,7 +389,7 @@ void LevelManager::AddOnWithoutPause() {
 }
 
 void LevelManager::GameOverStarts() {
-    // The advertising controller's HidenBanner goes first, when the scene has one.
+    if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
     engine().log().info("Loseeeeeeeeee");
     if (auto* a = animatorOf(gameUICanvas)) a->setBool(isFadeOut_hash, true);
     if (gameOverPanel) {
@@ -378,17 +409,8 @@ void LevelManager::SetSound() {
 }
 
 void LevelManager::applySoundSetting() {
-    const bool on = soundEnabled();
-    if (soundButton)
-        if (auto* image = soundButton->gameObject().getComponent<leap::Image>())
-            image->sprite = on ? unMutedSprite : mutedSprite;
-    if (on) {
-        if (gameSoundManager) gameSoundManager->Unmute();
-        if (gameMusicManager) gameMusicManager->Unmute();
-    } else {
-        if (gameSoundManager) gameSoundManager->Mute();
-        if (gameMusicManager) gameMusicManager->Mute();
-    }
+    ::applySoundSetting(soundEnabled(), soundButton, unMutedSprite, mutedSprite, gameSoundManager,
+                        gameMusicManager);
 }
 
 bool LevelManager::soundEnabled() const {
@@ -413,8 +435,8 @@ const std::string& LevelManager::threeDigits(int value) {
 
 void LevelManager::backKeyCascade(bool unpauseWhenNoDialog) {
     // The dialogs of the skins, add-ons and gems go first, one at a time, each only once it
-    // has finished appearing; they arrive with their own controller.
-    if (otherDialogsManager) return;
+    // has finished appearing.
+    if (otherDialogsManager && otherDialogsManager->closeTopDialog()) return;
     if (unpauseWhenNoDialog) UnPauseGame();
 }
 
@@ -514,5 +536,7 @@ void LevelManager::UnfreezeAppearedMonsterOnStart() {
 
 void LevelManager::openAddOnDialog() {
     if (otherDialogManagerObject) otherDialogManagerObject->setActive(true);
-    // Then the dialogs controller's UpdateAddOnDisplay and AddOnPanelFadeIn.
+    if (!otherDialogsManager) return;
+    otherDialogsManager->UpdateAddOnDisplay();
+    otherDialogsManager->AddOnPanelFadeIn();
 }

@@ -92,6 +92,7 @@ public:
     std::vector<ScoreEarnedText*> scoreEarnedTexts;
     bool firstStart = true;
     int levelNumber = 0;
+    bool hasLevelNumber = false;  // the scene's name is a level number
     bool isWater = false;
     bool GameSecLeftRunning = false;
     bool isTimeFrozen = false;

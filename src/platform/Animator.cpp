@@ -94,11 +94,18 @@ void Animator::onAttach() {
     gameObject().engine().addAnimator(this);
     m_registered = true;
     applyPose();
+    m_poseHeld = false;  // the object may not have all its parts yet
 }
 
 void Animator::onDetach() {
     if (m_registered) gameObject().engine().removeAnimator(this);
     m_registered = false;
+}
+
+void Animator::onHierarchyActiveChanged() {
+    m_settled = false;
+    m_poseHeld = false;
+    if (m_registered && gameObject().activeInHierarchy()) gameObject().engine().listAnimator(this);
 }
 
 std::size_t Animator::parameterIndex(int id) const {
@@ -110,7 +117,10 @@ std::size_t Animator::parameterIndex(int id) const {
 
 void Animator::setBool(int id, bool value) {
     std::size_t i = parameterIndex(id);
-    if (i < m_values.size()) m_values[i] = value ? 1.0f : 0.0f;
+    if (i >= m_values.size()) return;
+    const float v = value ? 1.0f : 0.0f;
+    if (m_values[i] != v) m_settled = false;
+    m_values[i] = v;
 }
 
 bool Animator::getBool(int id) const {
@@ -120,7 +130,9 @@ bool Animator::getBool(int id) const {
 
 void Animator::setFloat(int id, float value) {
     std::size_t i = parameterIndex(id);
-    if (i < m_values.size()) m_values[i] = value;
+    if (i >= m_values.size()) return;
+    if (!(m_values[i] == value)) m_settled = false;
+    m_values[i] = value;
 }
 
 float Animator::getFloat(int id) const {
@@ -128,7 +140,9 @@ float Animator::getFloat(int id) const {
     return i < m_values.size() ? m_values[i] : 0.0f;
 }
 
-void Animator::play(std::string_view state) { play(stringToHash(state)); }
+void Animator::play(std::string_view state) {
+    play(stringToHash(state));
+}
 
 void Animator::play(int stateId) {
     if (const AnimatorState* s = m_controller->state(stateId)) {
@@ -137,10 +151,18 @@ void Animator::play(int stateId) {
     }
 }
 
-const std::string& Animator::currentStateName() const { return m_state ? m_state->name : kNone; }
-int Animator::currentStateId() const { return m_state ? m_state->id : 0; }
+const std::string& Animator::currentStateName() const {
+    return m_state ? m_state->name : kNone;
+}
+int Animator::currentStateId() const {
+    return m_state ? m_state->id : 0;
+}
 bool Animator::isInState(std::string_view state) const {
     return m_state && m_state->id == stringToHash(state);
+}
+
+bool Animator::hasState(std::string_view state) const {
+    return m_controller->state(stringToHash(state)) != nullptr;
 }
 
 float Animator::normalizedTime() const {
@@ -152,6 +174,7 @@ float Animator::normalizedTime() const {
 const std::string& Animator::currentFrame() const {
     if (!m_state || m_state->clip.frames.empty()) return kNone;
     const auto& clip = m_state->clip;
+    if (clip.frames.size() == 1) return clip.frames.front();
     auto n = static_cast<long>(clip.frames.size());
     auto i = static_cast<long>(std::floor(m_time * clip.frameRate + 1e-4f));
     i = clip.loop ? ((i % n) + n) % n : std::clamp(i, 0L, n - 1);
@@ -159,6 +182,8 @@ const std::string& Animator::currentFrame() const {
 }
 
 void Animator::enter(const AnimatorState* state) {
+    m_settled = false;
+    m_poseHeld = false;
     m_state = state;
     m_time = 0.0f;
     m_freshEntry = true;
@@ -169,10 +194,18 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         std::size_t i = parameterIndex(c.parameter);
         float v = i < m_values.size() ? m_values[i] : 0.0f;
         switch (c.mode) {
-        case AnimatorCondition::Mode::IfTrue: if (v == 0.0f) return false; break;
-        case AnimatorCondition::Mode::IfFalse: if (v != 0.0f) return false; break;
-        case AnimatorCondition::Mode::Greater: if (!(v > c.threshold)) return false; break;
-        case AnimatorCondition::Mode::Less: if (!(v < c.threshold)) return false; break;
+            case AnimatorCondition::Mode::IfTrue:
+                if (v == 0.0f) return false;
+                break;
+            case AnimatorCondition::Mode::IfFalse:
+                if (v != 0.0f) return false;
+                break;
+            case AnimatorCondition::Mode::Greater:
+                if (!(v > c.threshold)) return false;
+                break;
+            case AnimatorCondition::Mode::Less:
+                if (!(v < c.threshold)) return false;
+                break;
         }
     }
     return true;
@@ -181,6 +214,7 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 void Animator::fireEvents(float from, float to) {
     // Events in (from, to]; a fresh entry also takes those at the very start.
     const auto& events = m_state->clip.events;
+    if (events.empty()) return;
     for (const auto& e : events) {
         // Clip times add up frame by frame in floating point: allow for the rounding.
         constexpr float kSlack = 1e-5f;
@@ -190,25 +224,60 @@ void Animator::fireEvents(float from, float to) {
     }
 }
 
+SpriteRenderer* Animator::renderer() {
+    // Components are only ever added: look again only when the object has more.
+    const std::size_t count = gameObject().components().size();
+    if (count != m_componentsSeen) {
+        m_componentsSeen = count;
+        m_renderer = gameObject().getComponent<SpriteRenderer>();
+    }
+    return m_renderer;
+}
+
 void Animator::applyPose() {
     if (!m_state) return;
     if (!m_state->clip.frames.empty())
-        if (auto* r = gameObject().getComponent<SpriteRenderer>()) r->sprite = currentFrame();
-    for (const auto& track : m_state->clip.tracks) track(gameObject(), m_time);
+        if (auto* r = renderer()) {
+            // The animator owns the sprite while its state shows frames: it writes the name
+            // again only when the frame changes.
+            const std::string& frame = currentFrame();
+            if (&frame != m_shownFrame || r != m_shownOn) {
+                if (r->sprite != frame) r->sprite = frame;
+                m_shownFrame = &frame;
+                m_shownOn = r;
+            }
+        }
+    const AnimationClip& clip = m_state->clip;
+    if (clip.tracksHoldPose && m_poseHeld) return;
+    for (const auto& track : clip.tracks) track(gameObject(), m_time);
+    m_poseHeld = true;
 }
 
-void Animator::advance(float dt) {
-    if (!enabled || !m_state || !gameObject().activeInHierarchy() || gameObject().isDestroyed())
-        return;
-
-    // Transitions are checked before the clip moves on, so a parameter set this frame shows now.
+bool Animator::mayLeaveState() const {
     for (const auto& t : m_controller->transitions) {
         if (t.from != -1 && t.from != m_state->id) continue;
         if (t.from == -1 && t.to == m_state->id) continue;
-        if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
-        if (!conditionsHold(t)) continue;
-        if (const AnimatorState* next = m_controller->state(t.to)) enter(next);
-        break;
+        if (conditionsHold(t)) return true;
+    }
+    return false;
+}
+
+void Animator::advance(float dt) {
+    if (!enabled || !m_state || !gameObject().activeInHierarchy() || gameObject().isDestroyed()) return;
+
+    // Transitions are checked before the clip moves on, so a parameter set this frame shows now.
+    // A settled animator has seen no change of state or parameter since it found that no
+    // transition out of its state can hold, whatever the clip's time: it skips the check.
+    if (!m_settled) {
+        for (const auto& t : m_controller->transitions) {
+            if (t.from != -1 && t.from != m_state->id) continue;
+            if (t.from == -1 && t.to == m_state->id) continue;
+            if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+            if (!conditionsHold(t)) continue;
+            if (const AnimatorState* next = m_controller->state(t.to)) enter(next);
+            break;
+        }
+        m_settled = !mayLeaveState();
     }
 
     const AnimatorState* state = m_state;

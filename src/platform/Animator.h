@@ -11,6 +11,8 @@
 
 namespace leap {
 
+class SpriteRenderer;
+
 // An operation of a behaviour on the animated object, called when the clip reaches `time`.
 struct AnimationEvent {
     float time = 0.0f;
@@ -24,9 +26,12 @@ struct AnimationClip {
     std::vector<std::string> frames;  // sprite names, shown in turn
     float frameRate = 10.0f;          // frames per second
     bool loop = true;
-    float duration = 0.0f;            // clip length when it has no frames (tracks only)
+    float duration = 0.0f;  // clip length when it has no frames (tracks only)
     std::vector<AnimationEvent> events;
     std::vector<AnimationTrack> tracks;
+    // The tracks set a pose that the clip's time does not change and nothing else moves: they
+    // run when the state is entered and when the object comes back, not every frame.
+    bool tracksHoldPose = false;
 
     float length() const;
 };
@@ -73,14 +78,14 @@ struct AnimatorController {
     int addFloat(std::string_view name);
     AnimatorState& addState(std::string_view name, AnimationClip clip, float speed = 1.0f);
     AnimatorTransition& addTransition(std::string_view from, std::string_view to,
-                                      std::vector<AnimatorCondition> conditions,
-                                      bool hasExitTime = false);
+                                      std::vector<AnimatorCondition> conditions, bool hasExitTime = false);
     const AnimatorState* state(int id) const;
 };
 
 // Plays an AnimatorController on its object: parameters by id, the current state's clip, its
 // events and tracks, and the transitions out of it. Advanced by the engine after the deferred
-// calls and routines of each frame.
+// calls and routines of each frame. While the state shows frames, the animator owns its
+// object's sprite name: it writes it when the frame changes, so other code leaves it alone.
 class Animator : public Component {
 public:
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -106,19 +111,25 @@ public:
     const std::string& currentStateName() const;
     int currentStateId() const;
     bool isInState(std::string_view state) const;
+    bool hasState(std::string_view state) const;
     float stateTime() const { return m_time; }
     float normalizedTime() const;
     const std::string& currentFrame() const;
+    const AnimatorController& controller() const { return *m_controller; }
 
     void advance(float dt);
 
 private:
+    friend class Engine;
     void onAttach() override;
     void onDetach() override;
+    void onHierarchyActiveChanged() override;
     void enter(const AnimatorState* state);
     void fireEvents(float from, float to);
     void applyPose();
+    SpriteRenderer* renderer();
     bool conditionsHold(const AnimatorTransition& t) const;
+    bool mayLeaveState() const;
     std::size_t parameterIndex(int id) const;
 
     std::shared_ptr<const AnimatorController> m_controller;
@@ -126,7 +137,15 @@ private:
     const AnimatorState* m_state = nullptr;
     float m_time = 0.0f;
     bool m_freshEntry = true;
+    bool m_settled = false;   // no transition can fire until a state or parameter changes
+    bool m_poseHeld = false;  // a holding pose has been applied since the state was entered
     bool m_registered = false;
+    SpriteRenderer* m_renderer = nullptr;
+    const std::string* m_shownFrame = nullptr;  // the frame last written to m_shownOn
+    const SpriteRenderer* m_shownOn = nullptr;
+    std::size_t m_componentsSeen = 0;
+    std::uint64_t m_order = 0;  // the engine's: advancing order
+    bool m_listed = false;      // in the engine's list of animators on active objects
 };
 
 }  // namespace leap

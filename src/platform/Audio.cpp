@@ -56,7 +56,14 @@ float NullAudioOutput::volumeOf(VoiceId voice) const {
     return v ? v->volume : 0.0f;
 }
 
+void NullAudioOutput::suspend(bool suspended) {
+    if (m_suspended == suspended) return;
+    m_suspended = suspended;
+    m_events.push_back({suspended ? "suspend" : "unsuspend", "", 0.0f, false});
+}
+
 void NullAudioOutput::update(float dt) {
+    if (m_suspended) return;
     for (auto& v : m_voices)
         if (!v.loop && !v.paused) v.remaining -= dt;
     std::erase_if(m_voices, [](const Voice& v) { return !v.loop && v.remaining <= 0.0f; });

@@ -23,6 +23,9 @@ public:
     virtual bool isPlaying(VoiceId voice) const = 0;
     // Once per frame with the frame's real time.
     virtual void update(float dt) { (void)dt; }
+    // Everything sounding holds (something covers the game, such as an ad) or goes on; what
+    // the game had paused itself stays paused.
+    virtual void suspend(bool suspended) { (void)suspended; }
 };
 
 // Silent output for headless runs and tests. Remembers what was asked of it.
@@ -44,6 +47,8 @@ public:
     // told), counted in frames' time, so runs without sound behave like runs with it.
     bool isPlaying(VoiceId voice) const override;
     void update(float dt) override;
+    void suspend(bool suspended) override;
+    bool suspended() const { return m_suspended; }
     void setClipLength(std::string_view clip, float seconds);
     float volumeOf(VoiceId voice) const;
 
@@ -64,6 +69,7 @@ private:
     std::vector<Event> m_events;
     std::vector<std::pair<std::string, float>> m_lengths;
     VoiceId m_next = 1;
+    bool m_suspended = false;
 };
 
 // An object's audio player: one clip of its own plus one-shots on top. Volume, mute and pause

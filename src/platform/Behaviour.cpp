@@ -7,8 +7,12 @@ namespace leap {
 
 Behaviour::~Behaviour() = default;
 
-Scene& Behaviour::scene() const { return gameObject().scene(); }
-Engine& Behaviour::engine() const { return gameObject().engine(); }
+Scene& Behaviour::scene() const {
+    return gameObject().scene();
+}
+Engine& Behaviour::engine() const {
+    return gameObject().engine();
+}
 
 bool Behaviour::isActiveAndEnabled() const {
     return m_enabled && !gameObject().isDestroyed() && gameObject().activeInHierarchy();
@@ -20,6 +24,7 @@ void Behaviour::setEnabled(bool enabled) {
     if (!gameObject().activeInHierarchy() || gameObject().isDestroyed()) return;
     if (enabled) {
         scene().enable(*this);
+        scene().relist(*this);
     } else {
         scene().disable(*this);
     }
@@ -60,14 +65,22 @@ void Behaviour::invoke(std::string_view operation, float seconds) {
     invoke([this, name = std::string(operation)] { call(name); }, seconds);
 }
 
-void Behaviour::cancelInvoke() { engine().scheduler().cancelInvokes(this); }
-bool Behaviour::isInvoking() const { return engine().scheduler().isInvoking(this); }
+void Behaviour::cancelInvoke() {
+    engine().scheduler().cancelInvokes(this);
+}
+bool Behaviour::isInvoking() const {
+    return engine().scheduler().isInvoking(this);
+}
 
 Scheduler::RoutineId Behaviour::startRoutine(Routine routine) {
     return engine().scheduler().startRoutine(this, std::move(routine), engine().time());
 }
 
-void Behaviour::stopRoutine(Scheduler::RoutineId id) { engine().scheduler().stopRoutine(id); }
-void Behaviour::stopAllRoutines() { engine().scheduler().stopRoutines(this); }
+void Behaviour::stopRoutine(Scheduler::RoutineId id) {
+    engine().scheduler().stopRoutine(id);
+}
+void Behaviour::stopAllRoutines() {
+    engine().scheduler().stopRoutines(this);
+}
 
 }  // namespace leap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
+    // Only the classes that override these take part in their passes (frameHooksOf).
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void FixedUpdate() {}
@@ -74,6 +76,14 @@ private:
     bool m_started = false;
     bool m_enabledCalled = false;  // OnEnable delivered and not yet matched by OnDisable
     bool m_destroyCalled = false;
+    // The scene's bookkeeping: creation order, the per-frame hooks it has, the lists it is in.
+    std::uint64_t m_order = 0;
+    unsigned m_hooks = kAllFrameHooks;
+    bool m_awaitingAwake = false;
+    bool m_awaitingStart = false;
+    bool m_inFixedUpdates = false;
+    bool m_inUpdates = false;
+    bool m_inLateUpdates = false;
     std::vector<std::pair<std::string, std::function<void()>>> m_operations;
 };
 

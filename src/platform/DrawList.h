@@ -40,6 +40,11 @@ struct DrawList {
         int canvasOrder = 0;
     };
 
+    // The ring drawn around the focused button: its sprite, margin and id bit.
+    static constexpr const char* kFocusRingSprite = "ui_focus";
+    static constexpr float kFocusRingMargin = 8.0f;
+    static constexpr std::uint64_t kFocusRingBit = 1ull << 62;
+
     View view;
     bool hasView = false;
     Vec2 canvasSize{1280.0f, 720.0f};

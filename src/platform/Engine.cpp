@@ -1,12 +1,17 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/InputListener.h"
 
 namespace leap {
+
+namespace {
+std::atomic<std::uint64_t> s_runs{0};
+}  // namespace
 
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
@@ -15,7 +20,11 @@ Engine::Engine(EngineConfig config)
       m_audio(config.audio ? std::move(config.audio) : std::make_unique<NullAudioOutput>()),
       m_services(std::move(config.services)),
       m_physics(std::make_unique<Physics>()),
-      m_scene(std::make_unique<Scene>(*this)) {}
+      m_scene(std::make_unique<Scene>(*this)),
+      m_settleServices(config.settleServices),
+      m_runId(++s_runs) {
+    m_services.attach(*this);
+}
 
 Engine::~Engine() {
     // Objects go before the systems they are registered with.
@@ -24,18 +33,19 @@ Engine::~Engine() {
 
 Camera* Engine::mainCamera() const {
     for (auto* c : m_cameras)
-        if (c->isMain && c->enabled && !c->gameObject().isDestroyed() &&
-            c->gameObject().activeInHierarchy())
+        if (c->isMain && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy())
             return c;
     return nullptr;
 }
 
-void Engine::setSceneList(std::vector<SceneDefinition> scenes) { m_sceneList = std::move(scenes); }
+void Engine::setSceneList(std::vector<SceneDefinition> scenes) {
+    m_sceneList = std::move(scenes);
+}
 
 bool Engine::loadScene(std::string_view name) {
     for (std::size_t i = 0; i < m_sceneList.size(); ++i) {
         if (m_sceneList[i].name == name) {
-            m_pendingScene = PendingLoad{m_sceneList[i].name, static_cast<int>(i)};
+            m_pendingScene = PendingLoad{m_sceneList[i].name, static_cast<int>(i), m_sceneList[i].build};
             return true;
         }
     }
@@ -48,8 +58,13 @@ bool Engine::loadScene(int index) {
         m_log.error("no scene at index " + std::to_string(index) + " in the scene list");
         return false;
     }
-    m_pendingScene = PendingLoad{m_sceneList[static_cast<std::size_t>(index)].name, index};
+    const auto& scene = m_sceneList[static_cast<std::size_t>(index)];
+    m_pendingScene = PendingLoad{scene.name, index, scene.build};
     return true;
+}
+
+void Engine::reloadScene() {
+    m_pendingScene = PendingLoad{m_sceneName, m_sceneIndex, m_sceneBuild};
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -76,6 +91,7 @@ void Engine::buildScene(std::string name, int index, const std::function<void(Sc
     m_scene->clearExceptKept();
     m_sceneName = std::move(name);
     m_sceneIndex = index;
+    m_sceneBuild = build;
     m_scene->beginBuild();
     if (build) build(*m_scene);
     m_scene->endBuild();
@@ -85,8 +101,7 @@ void Engine::buildScene(std::string name, int index, const std::function<void(Sc
 void Engine::performPendingLoad() {
     if (!m_pendingScene) return;
     PendingLoad load = *m_pendingScene;
-    auto build = m_sceneList[static_cast<std::size_t>(load.index)].build;
-    buildScene(load.name, load.index, build);
+    buildScene(load.name, load.index, load.build);
 }
 
 void Engine::step(const std::function<void()>& render) {
@@ -98,7 +113,9 @@ void Engine::step(const std::function<void()>& render) {
     m_time.deltaTime = m_time.fixedDeltaTime * m_time.timeScale;
     m_time.unscaledDeltaTime = m_time.fixedDeltaTime;
 
-    // 1. Input has been polled; pointers reach the buttons.
+    // 1. Work the outside services finished comes back; input has been polled; pointers
+    // reach the buttons.
+    m_services.pump(m_settleServices);
     m_scene->awakePending();
     m_ui.process(*m_scene, m_input);
 
@@ -115,10 +132,14 @@ void Engine::step(const std::function<void()>& render) {
     m_scheduler.runDue(m_time);
 
     // 5. Animation.
-    std::vector<Animator*> animators = m_animators;  // events may create or remove animators
-    for (auto* a : animators)
-        if (std::find(m_animators.begin(), m_animators.end(), a) != m_animators.end())
-            a->advance(m_time.deltaTime);
+    // Animators added by an event wait for the next frame; those left inactive drop out.
+    auto live = [](const Animator& a) {
+        return a.m_registered && !a.gameObject().isDestroyed() && a.gameObject().activeInHierarchy();
+    };
+    m_animators.visit(m_nextAnimatorOrder, [&](Animator& a) {
+        if (live(a)) a.advance(m_time.deltaTime);
+    });
+    m_animators.compact(live, &Animator::m_listed);
 
     // 6. Late update.
     m_scene->runLateUpdate();
@@ -144,11 +165,27 @@ void Engine::applicationPause(bool paused) {
     if (paused) m_prefs->flush();
 }
 
-void Engine::shutdown() { m_prefs->flush(); }
+void Engine::shutdown() {
+    m_prefs->flush();
+}
 
-void Engine::addAnimator(Animator* a) { m_animators.push_back(a); }
-void Engine::removeAnimator(Animator* a) { std::erase(m_animators, a); }
-void Engine::addCamera(Camera* c) { m_cameras.push_back(c); }
-void Engine::removeCamera(Camera* c) { std::erase(m_cameras, c); }
+void Engine::addAnimator(Animator* a) {
+    a->m_order = m_nextAnimatorOrder++;
+    listAnimator(a);
+}
+void Engine::removeAnimator(Animator* a) {
+    if (a->m_listed) m_animators.forget(a, a->m_order);
+    a->m_listed = false;
+}
+void Engine::listAnimator(Animator* a) {
+    if (!a->gameObject().isDestroyed() && a->gameObject().activeInHierarchy())
+        m_animators.add(a, a->m_order, a->m_listed);
+}
+void Engine::addCamera(Camera* c) {
+    m_cameras.push_back(c);
+}
+void Engine::removeCamera(Camera* c) {
+    std::erase(m_cameras, c);
+}
 
 }  // namespace leap

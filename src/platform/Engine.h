@@ -12,12 +12,14 @@
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/OrderedList.h"
 #include "platform/Physics.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
+#include "platform/SpriteIndex.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 
@@ -36,6 +38,9 @@ struct EngineConfig {
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
     std::unique_ptr<AudioOutput> audio;       // silent when absent
     Services services;                        // local stand-ins when absent
+    // Headless: each frame first waits for the services' outstanding work (bounded by their
+    // own time limits), so asynchronous results arrive on a frame fixed by the input alone.
+    bool settleServices = false;
 };
 
 // Runs the frame loop over one scene at a time. Every game behaviour reaches the engine's
@@ -58,7 +63,10 @@ public:
     Random& random() { return m_random; }
     Services& services() { return m_services; }
     UISystem& ui() { return m_ui; }
+    SpriteIndex& sprites() { return m_sprites; }
     Scene& scene() { return *m_scene; }
+    // Unique among the engines of this process: state that lasts "for a run" keys on it.
+    std::uint64_t runId() const { return m_runId; }
 
     // The main camera: the first active camera marked main.
     Camera* mainCamera() const;
@@ -68,6 +76,8 @@ public:
     const std::vector<SceneDefinition>& sceneList() const { return m_sceneList; }
     bool loadScene(std::string_view name);
     bool loadScene(int index);
+    // Loads the current scene again at the end of the frame, also one built by the caller.
+    void reloadScene();
     // Loads at once, outside a frame: the first scene of a run, tests.
     bool loadSceneNow(std::string_view name);
     // Replaces the scene with one built by the caller (a level file, a test fixture).
@@ -91,9 +101,11 @@ public:
     void requestQuit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
 
-    // Animators advance at step 5; they register themselves.
+    // Animators advance at step 5, in the order they were added; they register themselves,
+    // and only those on active objects are visited.
     void addAnimator(Animator* a);
     void removeAnimator(Animator* a);
+    void listAnimator(Animator* a);
     void addCamera(Camera* c);
     void removeCamera(Camera* c);
 
@@ -110,6 +122,7 @@ private:
     std::unique_ptr<AudioOutput> m_audio;
     Services m_services;
     UISystem m_ui;
+    SpriteIndex m_sprites;
     std::unique_ptr<Physics> m_physics;
     std::unique_ptr<Scene> m_scene;
     std::vector<SceneDefinition> m_sceneList;
@@ -118,12 +131,17 @@ private:
     struct PendingLoad {
         std::string name;
         int index;
+        std::function<void(Scene&)> build;
     };
+    std::function<void(Scene&)> m_sceneBuild;  // what built the current scene
     std::optional<PendingLoad> m_pendingScene;
-    std::vector<Animator*> m_animators;
+    OrderedList<Animator> m_animators;
+    std::uint64_t m_nextAnimatorOrder = 1;
     std::vector<Camera*> m_cameras;
     bool m_appPaused = false;
     bool m_quitRequested = false;
+    bool m_settleServices = false;
+    std::uint64_t m_runId;
 };
 
 }  // namespace leap

@@ -13,7 +13,9 @@ GameObject::GameObject(Scene& scene, std::string name, std::uint64_t serial)
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::engine() const { return m_scene->engine(); }
+Engine& GameObject::engine() const {
+    return m_scene->engine();
+}
 
 void GameObject::setLayer(int layer) {
     if (m_layer == layer) return;
@@ -27,16 +29,18 @@ void GameObject::setLayerRecursively(int layer) {
     for (auto* child : m_children) child->setLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->m_parent)
-        if (!o->m_activeSelf) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const bool active = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
+    if (active == m_activeInHierarchy) return;
+    m_activeInHierarchy = active;
+    for (auto* child : m_children) child->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (m_activeSelf == active) return;
     bool was = activeInHierarchy();
     m_activeSelf = active;
+    refreshActiveInHierarchy();
     if (activeInHierarchy() != was) hierarchyActiveChanged(was);
 }
 
@@ -60,6 +64,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    refreshActiveInHierarchy();
     if (keepWorld) {
         Vec2 local = parent ? parent->worldToLocal().apply(worldPos.xy()) : worldPos.xy();
         m_localPosition = {local.x, local.y, m_localPosition.z};
@@ -100,8 +105,7 @@ void GameObject::setLocalRotation(float degrees) {
 }
 
 Affine2 GameObject::localToWorld() const {
-    Affine2 local = Affine2::trs(m_localPosition.xy(), m_localRotation,
-                                 {m_localScale.x, m_localScale.y});
+    Affine2 local = Affine2::trs(m_localPosition.xy(), m_localRotation, {m_localScale.x, m_localScale.y});
     return m_parent ? m_parent->localToWorld() * local : local;
 }
 
@@ -139,11 +143,11 @@ void GameObject::transformChanged() {
     for (auto* child : m_children) child->transformChanged();
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, unsigned frameHooks) {
     component->m_gameObject = this;
     Component& ref = *component;
     m_components.push_back(std::move(component));
-    m_scene->registerComponent(ref);
+    m_scene->registerComponent(ref, frameHooks);
     ref.onAttach();
 }
 

@@ -14,6 +14,30 @@ namespace leap {
 class GameObject;
 class Scene;
 class Engine;
+class Behaviour;
+
+// The per-frame hooks a behaviour's class has of its own (bits), worked out from the class
+// when it is added: the scene calls only those.
+inline constexpr unsigned kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+inline constexpr unsigned kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+
+template <class T>
+constexpr unsigned frameHooksOf() {
+    using Base = void (Behaviour::*)();
+    if constexpr (requires {
+                      &T::FixedUpdate;
+                      &T::Update;
+                      &T::LateUpdate;
+                  }) {
+        unsigned hooks = 0;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), Base>) hooks |= kFixedUpdateHook;
+        if (!std::is_same_v<decltype(&T::Update), Base>) hooks |= kUpdateHook;
+        if (!std::is_same_v<decltype(&T::LateUpdate), Base>) hooks |= kLateUpdateHook;
+        return hooks;
+    } else {
+        return kAllFrameHooks;  // overloaded names: call them all
+    }
+}
 
 // Anything attached to a game object: engine parts (shapes, renderers...) and behaviours.
 class Component {
@@ -60,14 +84,15 @@ public:
     void setLayerRecursively(int layer);
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every change of a flag or parent: asked for in every pass.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void setActive(bool active);
 
     GameObject* parent() const { return m_parent; }
     // Keeps the world placement unless keepWorld is false.
     void setParent(GameObject* parent, bool keepWorld = true);
     const std::vector<GameObject*>& children() const { return m_children; }
-    GameObject* findChild(std::string_view name) const;   // direct children only
+    GameObject* findChild(std::string_view name) const;  // direct children only
     GameObject* root();
 
     Scene& scene() const { return *m_scene; }
@@ -95,7 +120,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        attach(std::move(owned));
+        attach(std::move(owned), frameHooksOf<T>());
         return ref;
     }
 
@@ -138,15 +163,17 @@ public:
 
 private:
     friend class Scene;
-    void attach(std::unique_ptr<Component> component);
+    void attach(std::unique_ptr<Component> component, unsigned frameHooks);
     void transformChanged();
     void hierarchyActiveChanged(bool wasActive);
+    void refreshActiveInHierarchy();
 
     Scene* m_scene;
     std::string m_name;
     std::string m_tag = "Untagged";
     int m_layer = 0;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyed = false;
     std::uint64_t m_serial;
     GameObject* m_parent = nullptr;

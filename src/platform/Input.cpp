@@ -10,6 +10,12 @@ void Input::beginFrame() {
     m_pointerEvents.clear();
 }
 
+void Input::swallowKeys() {
+    m_held.fill(false);
+    m_pressed.fill(false);
+    m_released.fill(false);
+}
+
 void Input::setKey(Key key, bool down) {
     auto i = index(key);
     if (m_held[i] == down) return;

@@ -10,8 +10,26 @@ namespace leap {
 
 class InputListener;
 
-// Game actions. The desktop maps keyboard keys and gamepad buttons onto these.
-enum class Key : std::uint8_t { Left, Right, Up, Down, Space, Escape, Shoot, Enter, Count };
+// Game actions. The desktop maps keyboard keys and gamepad buttons onto these. The Nav*
+// actions, Accept and Back move and press the focus of on-screen buttons; they come from the
+// same keys as play (arrows, Enter, escape) but keep the pad's A (jump) apart from Up.
+enum class Key : std::uint8_t {
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Escape,
+    Shoot,
+    Enter,
+    NavLeft,
+    NavRight,
+    NavUp,
+    NavDown,
+    Accept,
+    Back,
+    Count
+};
 
 struct Pointer {
     std::int64_t id = 0;  // mouse 0, touches by finger id
@@ -23,6 +41,8 @@ struct Pointer {
 class Input {
 public:
     void beginFrame();
+    // Something over the game (an ad card) took this frame's keys: the game sees none held.
+    void swallowKeys();
 
     void setKey(Key key, bool down);
     bool getKey(Key key) const { return m_held[index(key)]; }

@@ -161,6 +161,9 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         matrix.fill(kAllLayers);
         world.SetContactFilter(this);
         world.SetContactListener(this);
+        // Nothing here applies forces (bodies are driven by velocity and gravity), so the
+        // per-step pass that zeroes every body's force would only cost a visit of each body.
+        world.SetAutoClearForces(false);
     }
 
     ShapeRef ref(Shape* s) const { return {s, s->m_id, s->m_slot, s->m_epoch}; }

@@ -24,12 +24,15 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Scene::instantiate(const Prefab& prefab, Vec3 position, GameObject* parent) {
+    const std::size_t first = m_behaviours.size();
     beginBuild();
     GameObject& root = prefab(*this);
     if (parent) root.setParent(parent, false);
     root.setPosition(position);
     endBuild();
-    awakePending();
+    // Only what this call built wakes now: a wake that woke every pending object would let
+    // one Awake that instantiates wake the next object, and that one the next...
+    wakeSubtree(first);
     return root;
 }
 
@@ -65,8 +68,74 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
-void Scene::registerComponent(Component& component) {
-    if (component.isBehaviour()) m_behaviours.push_back(static_cast<Behaviour*>(&component));
+bool Scene::isLive(const Component& c) {
+    return !c.gameObject().isDestroyed() && c.gameObject().activeInHierarchy();
+}
+
+const std::vector<Scene::TypedComponent>& Scene::addTypeList(const std::type_info* type,
+                                                             void* (*cast)(Component*)) const {
+    TypeList& list = m_byType[type];
+    list.cast = cast;
+    // One cast per dynamic type decides for all its components.
+    std::unordered_map<const std::type_info*, bool> isOne;
+    for (auto& o : m_objects)
+        for (std::size_t i = 0; i < o->m_components.size(); ++i) {
+            Component* c = o->m_components[i].get();
+            auto [it, added] = isOne.try_emplace(&typeid(*c), false);
+            if (added) it->second = cast(c) != nullptr;
+            if (it->second) list.items.push_back({c, cast(c), o->serial(), i});
+        }
+    // Dynamic types seen so far may belong to the new list too.
+    m_listsOfDynamicType.clear();
+    return list.items;
+}
+
+void Scene::listByType(Component& component, std::size_t slot) const {
+    if (m_byType.empty()) return;
+    auto [it, added] = m_listsOfDynamicType.try_emplace(&typeid(component));
+    if (added)
+        for (auto& [type, list] : m_byType)
+            if (list.cast(&component)) it->second.push_back(&list);
+    const std::uint64_t serial = component.gameObject().serial();
+    for (TypeList* list : it->second) {
+        TypedComponent entry{&component, list->cast(&component), serial, slot};
+        auto& items = list->items;
+        auto later = [](const TypedComponent& a, const TypedComponent& b) {
+            return a.serial != b.serial ? a.serial < b.serial : a.slot < b.slot;
+        };
+        if (items.empty() || later(items.back(), entry)) {
+            items.push_back(entry);
+        } else {
+            items.insert(std::lower_bound(items.begin(), items.end(), entry, later), entry);
+        }
+    }
+}
+
+void Scene::registerComponent(Component& component, unsigned frameHooks) {
+    listByType(component, component.gameObject().m_components.size() - 1);
+    if (!component.isBehaviour()) return;
+    auto& b = static_cast<Behaviour&>(component);
+    b.m_order = m_nextOrder++;
+    b.m_hooks = frameHooks;
+    m_behaviours.push_back(&b);
+    m_awaitingAwake.add(&b, b.m_order, b.m_awaitingAwake);
+}
+
+void Scene::relist(Behaviour& b) {
+    const GameObject& o = b.gameObject();
+    if (o.m_destroyed || !o.activeInHierarchy()) return;
+    if (!b.m_awoken) {
+        m_awaitingAwake.add(&b, b.m_order, b.m_awaitingAwake);
+        return;
+    }
+    if (!b.m_enabled) return;
+    if (!b.m_started) {
+        m_awaitingStart.add(&b, b.m_order, b.m_awaitingStart);
+        return;
+    }
+    if (b.m_hooks & kFixedUpdateHook) m_fixedUpdates.add(&b, b.m_order, b.m_inFixedUpdates);
+    if (b.m_hooks & kUpdateHook) m_updates.add(&b, b.m_order, b.m_inUpdates);
+    if (b.m_hooks & kLateUpdateHook) m_lateUpdates.add(&b, b.m_order, b.m_inLateUpdates);
 }
 
 void Scene::wake(Behaviour& b) {
@@ -74,6 +143,15 @@ void Scene::wake(Behaviour& b) {
     b.m_awoken = true;
     b.Awake();
     if (b.m_enabled && !b.gameObject().m_destroyed && b.gameObject().activeInHierarchy()) enable(b);
+    relist(b);
+}
+
+void Scene::wakeSubtree(std::size_t firstBehaviour) {
+    // Index loop: an Awake may create objects, which wake in this same pass.
+    for (std::size_t i = firstBehaviour; i < m_behaviours.size(); ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (!b->m_awoken && !b->gameObject().m_destroyed && b->gameObject().activeInHierarchy()) wake(*b);
+    }
 }
 
 void Scene::enable(Behaviour& b) {
@@ -89,13 +167,17 @@ void Scene::disable(Behaviour& b) {
 }
 
 void Scene::awakePending() {
-    if (isBuilding()) return;
-    // Index loop: an Awake may create objects, which wake in this same pass.
-    for (std::size_t i = 0; i < m_behaviours.size(); ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (!b->m_awoken && !b->gameObject().m_destroyed && b->gameObject().activeInHierarchy())
-            wake(*b);
-    }
+    if (isBuilding() || m_awaitingAwake.empty()) return;
+    // Objects an Awake creates wake in this same pass.
+    m_awaitingAwake.visit(OrderedList<Behaviour>::kNoLimit, [&](Behaviour& b) {
+        if (!b.m_awoken && !b.gameObject().m_destroyed && b.gameObject().activeInHierarchy()) wake(b);
+    });
+    // What is inactive now comes back when its object is activated.
+    m_awaitingAwake.compact(
+        [](Behaviour& b) {
+            return !b.m_awoken && !b.gameObject().m_destroyed && b.gameObject().activeInHierarchy();
+        },
+        &Behaviour::m_awaitingAwake);
 }
 
 namespace {
@@ -121,14 +203,20 @@ void Scene::onHierarchyActivated(GameObject& object) {
     forFollowingSubtree(object, [&](GameObject& o) {
         for (auto& c : o.m_components) c->onHierarchyActiveChanged();
     });
-    if (isBuilding()) return;
+    if (isBuilding()) {
+        forFollowingSubtree(object, [&](GameObject& o) {
+            for (auto* b : o.getComponents<Behaviour>()) relist(*b);
+        });
+        return;
+    }
     forFollowingSubtree(object, [&](GameObject& o) {
         if (!o.activeInHierarchy() || o.m_destroyed) return;
         for (auto* b : o.getComponents<Behaviour>()) {
             if (!b->m_awoken) {
                 wake(*b);
-            } else if (b->m_enabled) {
-                enable(*b);
+            } else {
+                if (b->m_enabled) enable(*b);
+                relist(*b);
             }
         }
     });
@@ -144,37 +232,41 @@ void Scene::onHierarchyDeactivated(GameObject& object) {
     });
 }
 
-template <class F>
-void Scene::forEachBehaviour(F&& f) {
+void Scene::runHook(OrderedList<Behaviour>& list, unsigned hook, bool Behaviour::*listed,
+                    void (Behaviour::*call)()) {
+    auto runs = [hook](const Behaviour& b) {
+        return (b.m_hooks & hook) && b.m_started && b.isActiveAndEnabled();
+    };
     // Behaviours added during the pass wait for the next frame.
-    std::size_t count = m_behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->m_started && b->isActiveAndEnabled()) f(*b);
-    }
+    list.visit(m_nextOrder, [&](Behaviour& b) {
+        if (runs(b)) (b.*call)();
+    });
+    list.compact(runs, listed);
 }
 
 void Scene::runFixedUpdate() {
-    forEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    runHook(m_fixedUpdates, kFixedUpdateHook, &Behaviour::m_inFixedUpdates, &Behaviour::FixedUpdate);
 }
 
 void Scene::runStart() {
-    std::size_t count = m_behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b->m_awoken && !b->m_started && b->isActiveAndEnabled()) {
-            b->m_started = true;
-            b->Start();
-        }
-    }
+    if (m_awaitingStart.empty()) return;
+    auto due = [](const Behaviour& b) { return b.m_awoken && !b.m_started && b.isActiveAndEnabled(); };
+    m_awaitingStart.visit(m_nextOrder, [&](Behaviour& b) {
+        if (!due(b)) return;
+        b.m_started = true;
+        b.Start();
+        relist(b);
+    });
+    // Inactive or disabled ones come back when they are activated or enabled.
+    m_awaitingStart.compact(due, &Behaviour::m_awaitingStart);
 }
 
 void Scene::runUpdate() {
-    forEachBehaviour([](Behaviour& b) { b.Update(); });
+    runHook(m_updates, kUpdateHook, &Behaviour::m_inUpdates, &Behaviour::Update);
 }
 
 void Scene::runLateUpdate() {
-    forEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    runHook(m_lateUpdates, kLateUpdateHook, &Behaviour::m_inLateUpdates, &Behaviour::LateUpdate);
 }
 
 void Scene::broadcastApplicationPause(bool paused) {
@@ -215,12 +307,21 @@ void Scene::flushDestroyed() {
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
             }
         }
-        std::erase_if(m_behaviours,
-                      [&](Behaviour* b) { return doomed.count(&b->gameObject()) > 0; });
+        auto gone = [&](const Behaviour& b) { return doomed.count(&b.gameObject()) > 0; };
+        std::erase_if(m_behaviours, [&](Behaviour* b) { return gone(*b); });
+        auto stays = [&](const Behaviour& b) { return !gone(b); };
+        m_awaitingAwake.compact(stays, &Behaviour::m_awaitingAwake);
+        m_awaitingStart.compact(stays, &Behaviour::m_awaitingStart);
+        m_fixedUpdates.compact(stays, &Behaviour::m_inFixedUpdates);
+        m_updates.compact(stays, &Behaviour::m_inUpdates);
+        m_lateUpdates.compact(stays, &Behaviour::m_inLateUpdates);
+        for (auto& [type, list] : m_byType)
+            std::erase_if(list.items, [&](const TypedComponent& t) {
+                return doomed.count(&t.component->gameObject()) > 0;
+            });
         std::erase_if(m_kept, [&](GameObject* o) { return doomed.count(o) > 0; });
-        std::erase_if(m_objects, [&](const std::unique_ptr<GameObject>& o) {
-            return doomed.count(o.get()) > 0;
-        });
+        std::erase_if(m_objects,
+                      [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
     }
 }
 

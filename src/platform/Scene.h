@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/OrderedList.h"
 
 namespace leap {
 
@@ -40,20 +43,27 @@ public:
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // By type, in creation order. The scene keeps a list per type asked for, so a find costs
+    // the components of that type, not the scene's objects: the way to reach a manager.
     template <class T>
     T* findObjectOfType() const {
-        for (auto& o : m_objects)
-            if (!o->isDestroyed() && o->activeInHierarchy())
-                if (auto* t = o->getComponent<T>()) return t;
+        for (const TypedComponent& t : componentsOfType<T>())
+            if (isLive(*t.component)) return static_cast<T*>(t.typed);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& o : m_objects)
-            if (!o->isDestroyed() && o->activeInHierarchy())
-                for (auto* t : o->getComponents<T>()) out.push_back(t);
+        for (const TypedComponent& t : componentsOfType<T>())
+            if (isLive(*t.component)) out.push_back(static_cast<T*>(t.typed));
         return out;
+    }
+    // Every component of the type on a live object, in creation order (several on one object
+    // in the order they were added).
+    template <class T, class F>
+    void forEachOfType(F&& f) const {
+        for (const TypedComponent& t : componentsOfType<T>())
+            if (isLive(*t.component)) f(*static_cast<T*>(t.typed));
     }
 
     std::size_t objectCount() const { return m_objects.size(); }
@@ -84,18 +94,54 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
-    void registerComponent(Component& component);
+    // One component that is a T, and the T inside it.
+    struct TypedComponent {
+        Component* component;
+        void* typed;
+        std::uint64_t serial;  // its object's
+        std::size_t slot;      // its place on the object
+    };
+    struct TypeList {
+        void* (*cast)(Component*);
+        std::vector<TypedComponent> items;
+    };
+    template <class T>
+    const std::vector<TypedComponent>& componentsOfType() const {
+        auto it = m_byType.find(&typeid(T));
+        if (it != m_byType.end()) return it->second.items;
+        return addTypeList(&typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
+    const std::vector<TypedComponent>& addTypeList(const std::type_info* type,
+                                                   void* (*cast)(Component*)) const;
+    void listByType(Component& component, std::size_t slot) const;
+    static bool isLive(const Component& c);
+
+    void registerComponent(Component& component, unsigned frameHooks);
     void onHierarchyActivated(GameObject& object);
     void onHierarchyDeactivated(GameObject& object);
     void wake(Behaviour& b);
     void enable(Behaviour& b);
     void disable(Behaviour& b);
-    template <class F>
-    void forEachBehaviour(F&& f);
+    // Puts the behaviour in the lists of what it takes part in now: awaking, starting, hooks.
+    void relist(Behaviour& b);
+    void wakeSubtree(std::size_t firstBehaviour);
+    void runHook(OrderedList<Behaviour>& list, unsigned hook, bool Behaviour::*listed,
+                 void (Behaviour::*call)());
 
     Engine* m_engine;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Behaviour*> m_behaviours;  // creation order
+    std::uint64_t m_nextOrder = 1;
+    OrderedList<Behaviour> m_awaitingAwake;  // not awoken, on an active object when listed
+    OrderedList<Behaviour> m_awaitingStart;  // awoken, not started, active and enabled when listed
+    OrderedList<Behaviour> m_fixedUpdates;   // started, active and enabled when listed
+    OrderedList<Behaviour> m_updates;
+    OrderedList<Behaviour> m_lateUpdates;
+    // Both keyed by the type's own record: cheaper than hashing its name, and a second record
+    // of one type only makes a second, equal entry.
+    mutable std::unordered_map<const std::type_info*, TypeList> m_byType;
+    // Which type lists a component of a given dynamic type belongs to.
+    mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> m_listsOfDynamicType;
     std::vector<GameObject*> m_kept;
     std::vector<GameObject*> m_pendingDestroy;
     std::uint64_t m_nextSerial = 1;

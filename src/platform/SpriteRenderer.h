@@ -23,6 +23,20 @@ public:
     bool flipY = false;
     // Drawn size in world units; zero means the sprite's own size.
     Vec2 size;
+
+private:
+    friend class SpriteIndex;
+    void onAttach() override;
+    void onDetach() override;
+    void onTransformChanged() override;
+
+    // The engine's sprite index: where this renderer stands in it.
+    bool m_indexed = false;
+    bool m_placed = false;
+    bool m_moved = false;
+    int m_column = 0;
+    std::size_t m_columnSlot = 0;
+    std::size_t m_movedSlot = 0;
 };
 
 }  // namespace leap

@@ -1,6 +1,8 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -49,6 +51,13 @@ void Button::release(bool click) {
         for (auto& f : std::vector(onClick)) f();
 }
 
+void Button::focusClick() {
+    if (!interactable) return;
+    for (auto& f : std::vector(onPress)) f();
+    for (auto& f : std::vector(onRelease)) f();
+    for (auto& f : std::vector(onClick)) f();
+}
+
 bool Button::hitTest(Vec2 p) const {
     const UIRect* rect = gameObject().getComponent<UIRect>();
     if (!rect) return false;
@@ -64,18 +73,46 @@ void Button::onHierarchyActiveChanged() {
     }
 }
 
-void Button::onDetach() { gameObject().engine().ui().forget(this); }
+void Button::onDetach() {
+    gameObject().engine().ui().forget(this);
+}
+
+namespace {
+
+int orderOf(const GameObject& o) {
+    const Canvas* c = o.getComponentInParent<Canvas>();
+    return c ? c->sortingOrder : 0;
+}
+
+}  // namespace
+
+int UISystem::blockingOrder(Scene& scene) const {
+    int order = std::numeric_limits<int>::min();
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<Canvas>([&](Canvas& c) {
+        // The first canvas of an object is the one that counts.
+        if (&c.gameObject() == previous) return;
+        previous = &c.gameObject();
+        if (c.modal) order = std::max(order, c.sortingOrder);
+    });
+    return order;
+}
 
 Button* UISystem::hitTest(Scene& scene, Vec2 p) const {
     Button* best = nullptr;
     int bestOrder = 0;
+    const int floor = blockingOrder(scene);
     // Later objects draw on top within a canvas; higher canvases on top of lower ones.
-    scene.forEachObject([&](GameObject& o) {
-        if (o.isDestroyed() || !o.activeInHierarchy()) return;
-        auto* b = o.getComponent<Button>();
-        if (!b || !b->interactable || !b->hitTest(p)) return;
-        const Canvas* c = o.getComponentInParent<Canvas>();
-        int order = c ? c->sortingOrder : 0;
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<Button>([&](Button& button) {
+        GameObject& o = button.gameObject();
+        // The first button of an object is the one that takes the press.
+        if (&o == previous) return;
+        previous = &o;
+        Button* b = &button;
+        if (!b->interactable || !b->hitTest(p)) return;
+        int order = orderOf(o);
+        if (order < floor) return;
         if (!best || order >= bestOrder) {
             best = b;
             bestOrder = order;
@@ -86,44 +123,124 @@ Button* UISystem::hitTest(Scene& scene, Vec2 p) const {
 
 void UISystem::forget(Button* button) {
     std::erase_if(m_held, [&](const auto& entry) { return entry.second == button; });
+    std::erase_if(m_lastFocus, [&](const auto& entry) { return entry.second == button; });
+    if (m_focus == button) m_focus = nullptr;
+}
+
+void UISystem::setFocus(Button* button) {
+    m_focus = button;
+    if (button)
+        if (const Canvas* c = button->gameObject().getComponentInParent<Canvas>()) m_lastFocus[c] = button;
+}
+
+std::vector<Button*> UISystem::focusCandidates(Scene& scene) const {
+    std::vector<Button*> out;
+    const int floor = blockingOrder(scene);
+    int top = std::numeric_limits<int>::min();
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<Button>([&](Button& button) {
+        GameObject& o = button.gameObject();
+        if (&o == previous) return;
+        previous = &o;
+        Button* b = &button;
+        auto* rect = o.getComponent<UIRect>();
+        if (!rect || !b->interactable || !b->navigable) return;
+        const Canvas* c = rect->canvas();
+        if (!c || c->sortingOrder < floor) return;
+        // Only what is on screen: pages slid aside keep their buttons out of reach.
+        Bounds screen{c->referenceSize / 2, c->referenceSize};
+        if (!screen.contains(rect->canvasRect().center)) return;
+        if (c->sortingOrder > top) {
+            top = c->sortingOrder;
+            out.clear();
+        }
+        if (c->sortingOrder == top) out.push_back(b);
+    });
+    return out;
+}
+
+void UISystem::updateFocus(Scene& scene, const Input& input) {
+    std::vector<Button*> candidates = focusCandidates(scene);
+    auto isCandidate = [&](Button* b) {
+        return b && std::find(candidates.begin(), candidates.end(), b) != candidates.end();
+    };
+    if (!isCandidate(m_focus)) {
+        m_focus = nullptr;
+        if (!candidates.empty()) {
+            const Canvas* c = candidates.front()->gameObject().getComponentInParent<Canvas>();
+            auto last = m_lastFocus.find(c);
+            setFocus(last != m_lastFocus.end() && isCandidate(last->second) ? last->second
+                                                                            : candidates.front());
+        }
+    }
+    if (!m_focus) return;
+
+    Vec2 step;
+    if (input.getKeyDown(Key::NavLeft)) step = {-1.0f, 0.0f};
+    if (input.getKeyDown(Key::NavRight)) step = {1.0f, 0.0f};
+    if (input.getKeyDown(Key::NavUp)) step = {0.0f, 1.0f};
+    if (input.getKeyDown(Key::NavDown)) step = {0.0f, -1.0f};
+    if (step.x != 0.0f || step.y != 0.0f) {
+        const Vec2 from = m_focus->gameObject().getComponent<UIRect>()->canvasRect().center;
+        Button* best = nullptr;
+        float bestScore = 0.0f;
+        for (Button* b : candidates) {
+            if (b == m_focus) continue;
+            Vec2 d = b->gameObject().getComponent<UIRect>()->canvasRect().center - from;
+            float along = d.x * step.x + d.y * step.y;
+            if (along < 1.0f) continue;
+            float across = std::fabs(d.x * step.y - d.y * step.x);
+            // Straight ahead beats a nearer button off to the side.
+            float score = along + 2.0f * across;
+            if (!best || score < bestScore) {
+                best = b;
+                bestScore = score;
+            }
+        }
+        if (best) setFocus(best);
+    }
+    if (input.getKeyDown(Key::Accept)) m_focus->focusClick();
 }
 
 void UISystem::process(Scene& scene, const Input& input) {
+    // The pointers first: a button pressed by hand takes the focus too.
     for (const auto& e : input.pointerEvents()) {
         auto held = m_held.find(e.pointer.id);
         Button* current = held == m_held.end() ? nullptr : held->second;
         switch (e.kind) {
-        case Input::PointerEvent::Kind::Down: {
-            if (current) {
-                m_held.erase(held);
+            case Input::PointerEvent::Kind::Down: {
+                if (current) {
+                    m_held.erase(held);
+                    current->release(false);
+                }
+                if (Button* b = hitTest(scene, e.pointer.position)) {
+                    m_held[e.pointer.id] = b;
+                    if (b->navigable) setFocus(b);
+                    b->press();
+                }
+                break;
+            }
+            case Input::PointerEvent::Kind::Move: {
+                if (!current) break;  // a drag from empty space presses nothing
+                Button* under = hitTest(scene, e.pointer.position);
+                if (under == current) break;
+                m_held.erase(e.pointer.id);
                 current->release(false);
+                if (under) {
+                    m_held[e.pointer.id] = under;
+                    under->press();
+                }
+                break;
             }
-            if (Button* b = hitTest(scene, e.pointer.position)) {
-                m_held[e.pointer.id] = b;
-                b->press();
+            case Input::PointerEvent::Kind::Up: {
+                if (!current) break;
+                m_held.erase(held);
+                current->release(current->hitTest(e.pointer.position));
+                break;
             }
-            break;
-        }
-        case Input::PointerEvent::Kind::Move: {
-            if (!current) break;  // a drag from empty space presses nothing
-            Button* under = hitTest(scene, e.pointer.position);
-            if (under == current) break;
-            m_held.erase(e.pointer.id);
-            current->release(false);
-            if (under) {
-                m_held[e.pointer.id] = under;
-                under->press();
-            }
-            break;
-        }
-        case Input::PointerEvent::Kind::Up: {
-            if (!current) break;
-            m_held.erase(held);
-            current->release(current->hitTest(e.pointer.position));
-            break;
-        }
         }
     }
+    updateFocus(scene, input);
 }
 
 }  // namespace leap

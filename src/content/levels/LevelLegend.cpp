@@ -6,7 +6,7 @@ std::map<char, std::string> defaultLegend() {
         {'B', "BreakableBlock"},  {'?', "CoinBox"},        {'C', "MultiCoinBox"},
         {'M', "GrowthBox"},       {'*', "StarBox"},        {'H', "HiddenCoinBox"},
         {'o', "CollectableCoin"}, {'g', "Monster"},        {'s', "Snail"},
-        {'^', "Spikes"},          {'F', "WinningFlag"},    {'P', std::string(kPlayerStart)},
+        {'^', "Spike"},           {'F', "WinningFlag"},    {'P', std::string(kPlayerStart)},
         {'x', "Player_Killer"},   {'K', "KillMonsterBox"}, {'_', "bottomShredder"},
     };
 }

@@ -1,6 +1,7 @@
 #include "content/levels/LevelScene.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/PlacedObject.h"
@@ -14,6 +15,9 @@
 #include "platform/SpriteRenderer.h"
 
 namespace {
+
+// Behind the tiles (-10), in front of every background layer.
+constexpr int kPitOrder = -11;
 
 std::string tileKind(const LevelData& level, char c) {
     auto it = level.legend.find(c);
@@ -44,6 +48,44 @@ leap::GameObject* buildObject(leap::Scene& scene, ObjectSpec spec, const LevelDa
     if (!object.getComponent<PlacedObject>()) object.addComponent<PlacedObject>(spec.type);
     if (target && type->attachTarget) type->attachTarget(object, *target);
     return &object;
+}
+
+// Solid cells stacked on the level's bottom row in a column.
+int solidFromBottom(const LevelData& level, int col) {
+    int n = 0;
+    for (int r = level.height() - 1; r >= 0; --r, ++n)
+        if (!isSolidKind(
+                tileKind(level, level.tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)])))
+            break;
+    return n;
+}
+
+// A gap in the floor is drawn as a dark shaft up to the lower of its two rims, so the
+// backgrounds behind never look like ground there.
+void buildPits(leap::Scene& scene, const LevelData& level, leap::GameObject& parent) {
+    const int width = level.width();
+    std::vector<int> floor(static_cast<std::size_t>(width));
+    for (int c = 0; c < width; ++c) floor[static_cast<std::size_t>(c)] = solidFromBottom(level, c);
+    int c = 0;
+    while (c < width) {
+        if (floor[static_cast<std::size_t>(c)] > 0) {
+            ++c;
+            continue;
+        }
+        int end = c;
+        while (end < width && floor[static_cast<std::size_t>(end)] == 0) ++end;
+        const int left = c > 0 ? floor[static_cast<std::size_t>(c - 1)] : 0;
+        const int right = end < width ? floor[static_cast<std::size_t>(end)] : 0;
+        const int depth = left > 0 && right > 0 ? std::min(left, right) : std::max(left, right);
+        for (int x = c; x < end; ++x)
+            for (int y = 0; y < depth; ++y) {
+                auto& cell = scene.createObject("Pit", &parent);
+                cell.setLocalPosition({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                cell.addComponent<leap::SpriteRenderer>(y == depth - 1 ? "tiles_pit:rim" : "tiles_pit:deep",
+                                                        kPitOrder);
+            }
+        c = end;
+    }
 }
 
 }  // namespace
@@ -81,6 +123,8 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
             cell.addComponent<leap::SpriteRenderer>(sprite, -10);
         }
     }
+
+    buildPits(scene, level, tiles);
 
     // One static shape per merged block, so bodies slide over the seams between cells.
     leap::GameObject& solid = scene.createObject("Ground");

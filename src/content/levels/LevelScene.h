@@ -11,6 +11,8 @@ constexpr int kGroundLayer = 0;
 constexpr int kBlockLayer = 10;
 // Item triggers and foods (knock strips, coins, foods): kept off the layers the player's rays see.
 constexpr int kItemLayer = 11;
+// Platforms and springs: solid for the player, and left out of the way of what they carry.
+constexpr int kPlatformLayer = 5;
 
 // Builds a level scene: the main camera, the tiles (drawn per cell, solid shapes merged),
 // and every object through its type's builder.

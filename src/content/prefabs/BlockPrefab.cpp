@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
@@ -112,7 +113,9 @@ std::shared_ptr<leap::AnimatorController> brickController() {
         const std::string name = std::string("breakable_") + look;
         const std::string frame = std::string("block_brick:") + look;
         AnimationClip rest = still(frame);
-        // Whole again: on its place, its pieces put away.
+        // Whole again: on its place, its pieces put away. Only the bump and the break move
+        // them, each in a state of its own.
+        rest.tracksHoldPose = true;
         rest.tracks.push_back([](leap::GameObject& body, float) {
             body.setLocalPosition({});
             forEachShard(body, [](leap::GameObject& piece, const Shard& s) {
@@ -161,7 +164,9 @@ std::shared_ptr<leap::AnimatorController> rewardBoxController() {
     const std::array<const char*, 5> hidden{"rewardbox_hidden_green", "rewardbox_hidden_desert",
                                             "rewardbox_hidden_castle", "rewardbox_hidden_underground",
                                             "rewardbox_hidden_winter"};
-    for (const char* h : hidden) c->addState(h, still("block_hidden"));
+    for (const char* h : hidden)
+        c->addState(h,
+                    still(std::string("block_hidden:") + (h + std::string_view("rewardbox_hidden_").size())));
     c->addState("rewardbox_A_jump", bumped("block_coinbox:0"));
     c->addState("rewardbox_exhausted_jump", bumped("block_coinbox:used"));
     c->addState("rewardbox_exhausted", still("block_coinbox:used"));
@@ -196,7 +201,9 @@ leap::GameObject& buildBreakableBlock(leap::Scene& scene, const ObjectSpec& spec
     body.addComponent<leap::BoxShape>(leap::Vec2{1.0f, 1.0f});
     body.addComponent<leap::SpriteRenderer>(
         std::string("block_brick:") + kLooks[static_cast<std::size_t>(look)], kBlockOrder);
-    body.addComponent<leap::Animator>(brickController());
+    // One controller for every brick: plain data the animators share.
+    static const std::shared_ptr<const leap::AnimatorController> controller = brickController();
+    body.addComponent<leap::Animator>(controller);
     body.addComponent<KnockableBlock>();
     for (const Shard& s : kShards) {
         auto& piece = scene.createObject("Shard", &body);
@@ -227,7 +234,8 @@ leap::GameObject& buildRewardBox(leap::Scene& scene, const ObjectSpec& spec, con
     auto& solid = root.addComponent<leap::BoxShape>(leap::Vec2{1.0f, 1.0f});
     auto& body = scene.createObject("Body", &root);
     body.addComponent<leap::SpriteRenderer>("block_coinbox", kBlockOrder);
-    body.addComponent<leap::Animator>(rewardBoxController());
+    static const std::shared_ptr<const leap::AnimatorController> controller = rewardBoxController();
+    body.addComponent<leap::Animator>(controller);
     body.addComponent<KnockableBlock>();
     auto& spawn = scene.createObject("SpawnPoint", &root);
     root.setLayerRecursively(kBlockLayer);

@@ -71,7 +71,9 @@ leap::GameObject& buildCollectableCoin(leap::Scene& scene, const ObjectSpec& spe
     auto& box = coin.addComponent<leap::BoxShape>(leap::Vec2{0.6f, 0.8f});
     box.setTrigger(true);
     coin.addComponent<leap::SpriteRenderer>("item_coin", kCoinOrder);
-    coin.addComponent<leap::Animator>(spinController());
+    // One controller for every coin: plain data the animators share.
+    static const std::shared_ptr<const leap::AnimatorController> spin = spinController();
+    coin.addComponent<leap::Animator>(spin);
     auto& spawn = scene.createObject("SpawnPos", &coin);
     spawn.setLocalPosition({0.0f, 0.0f, 0.0f});
 
@@ -87,7 +89,8 @@ leap::GameObject& buildCollectableCoin(leap::Scene& scene, const ObjectSpec& spe
 leap::GameObject& buildCoinGlitter(leap::Scene& scene) {
     auto& glitter = scene.createObject("Coin_Glitter");
     glitter.addComponent<leap::SpriteRenderer>("item_coin_glitter", kGlitterOrder);
-    glitter.addComponent<leap::Animator>(glitterController());
+    static const std::shared_ptr<const leap::AnimatorController> burst = glitterController();
+    glitter.addComponent<leap::Animator>(burst);
     glitter.addComponent<Coin_Glitter>();
     glitter.setLayer(kItemLayer);
     return glitter;

@@ -54,7 +54,8 @@ leap::GameObject& buildStarFood(leap::Scene& scene) {
     box.setTrigger(true);
     box.setEnabled(false);
     food.addComponent<leap::SpriteRenderer>("item_star_food", kFoodOrder);
-    auto& anim = food.addComponent<leap::Animator>(twinkleController());
+    static const std::shared_ptr<const leap::AnimatorController> twinkle = twinkleController();
+    auto& anim = food.addComponent<leap::Animator>(twinkle);
     auto& inv = food.addComponent<InvincibleFood>();
     inv.anim = &anim;
     inv.endPos = &endPoint(scene, holder);

@@ -158,7 +158,8 @@ leap::GameObject& buildPlayer(leap::Scene& scene, const ObjectSpec& spec) {
     spawn.setLocalPosition({0.55f, feet + 0.75f});
 
     auto& pc = player.addComponent<PlayerController>();
-    const leap::LayerMask solid = leap::layerBit(kGroundLayer) | leap::layerBit(kBlockLayer);
+    const leap::LayerMask solid =
+        leap::layerBit(kGroundLayer) | leap::layerBit(kBlockLayer) | leap::layerBit(kPlatformLayer);
     pc.collisionMask = solid;
     pc.bottomCollisionMask = solid;
     pc.WhatIsGround = solid;

@@ -21,69 +21,28 @@ using leap::Scene;
 using leap::Vec2;
 using uibuild::BaseAlpha;
 using uibuild::centred;
+using uibuild::fadeOf;
 using uibuild::ifTrue;
-using uibuild::scaleAlpha;
+using uibuild::kGold;
+using uibuild::kWhite;
+using uibuild::label;
+using uibuild::picture;
 using uibuild::timedClip;
 
 constexpr float kPanelFade = 0.4f;
 constexpr float kStarPop = 0.5f;
 constexpr float kStarSize = 120.0f;
 constexpr float kButtonsFade = 0.3f;
-constexpr float kButtonHitPadding = 16.0f;
 constexpr int kPanelOrder = 40;
 
-const leap::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const leap::Color kGold{1.0f, 0.85f, 0.25f, 1.0f};
-const leap::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
-
-// Every fade of one panel shares its map, so a widget keeps its own alpha whichever fade
-// meets it first.
-leap::AnimationTrack fadeOf(std::shared_ptr<BaseAlpha> base, GameObject* target, float from, float to,
-                            float duration) {
-    return leap::keyframes({{0.0f, from}, {duration, to}}, [target, base](GameObject& o, float a) {
-        scaleAlpha(target ? *target : o, a, *base);
-    });
-}
-
-GameObject& screenCanvas(Scene& scene, std::string name) {
-    GameObject& o = scene.createObject(std::move(name));
-    o.addComponent<leap::UIRect>().stretch = true;
-    o.addComponent<leap::Canvas>().sortingOrder = kPanelOrder;
-    auto& dim = o.addComponent<leap::Image>();
-    dim.color = kDim;
-    return o;
-}
-
-leap::Text& label(Scene& scene, std::string name, GameObject& parent, Vec2 position, Vec2 size,
-                  std::string text, float fontSize, leap::Color color = kWhite,
-                  leap::Text::Align align = leap::Text::Align::Center) {
-    auto& t = centred(scene, std::move(name), &parent, position, size).addComponent<leap::Text>();
-    t.text = std::move(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.align = align;
-    return t;
-}
-
-leap::Image& picture(Scene& scene, std::string name, GameObject& parent, Vec2 position, Vec2 size,
-                     std::string sprite) {
-    auto& img = centred(scene, std::move(name), &parent, position, size).addComponent<leap::Image>();
-    img.sprite = std::move(sprite);
-    img.color = kWhite;
-    return img;
+GameObject& panelCanvas(Scene& scene, std::string name) {
+    return uibuild::screenCanvas(scene, std::move(name), kPanelOrder);
 }
 
 leap::Button& button(Scene& scene, std::string name, GameObject& parent, Vec2 position, Vec2 size,
                      std::string text, std::function<void()> onClick) {
-    GameObject& o = centred(scene, std::move(name), &parent, position, size);
-    auto& img = o.addComponent<leap::Image>();
-    img.sprite = "ui_panel";
-    img.color = kWhite;
-    auto& b = o.addComponent<leap::Button>();
-    b.hitPadding = kButtonHitPadding;
-    b.onClick.push_back(std::move(onClick));
-    label(scene, "Label", o, {0, 0}, {size.x - 16.0f, 40}, std::move(text), 30);
-    return b;
+    return uibuild::textButton(scene, std::move(name), parent, position, size, std::move(text),
+                               std::move(onClick));
 }
 
 // A star pops in: it grows past its size and settles, then its step calls the next one.
@@ -100,7 +59,7 @@ AnimationClip starClip(leap::Image* star, const char* next) {
 }
 
 void buildWonPanel(Scene& scene, LevelManager& lm) {
-    GameObject& root = screenCanvas(scene, "GameWonPanel");
+    GameObject& root = panelCanvas(scene, "GameWonPanel");
     GameObject& box = centred(scene, "Panel", &root, {0, 0}, {700, 620});
     box.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Title", box, {0, 255}, {640, 60}, "LEVEL COMPLETE!", 52, kGold);
@@ -193,7 +152,7 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
 }
 
 void buildOverPanel(Scene& scene, LevelManager& lm) {
-    GameObject& root = screenCanvas(scene, "GameOverPanel");
+    GameObject& root = panelCanvas(scene, "GameOverPanel");
     GameObject& box = centred(scene, "Panel", &root, {0, 0}, {560, 380});
     box.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Title", box, {0, 110}, {520, 70}, "GAME OVER", 60, {1.0f, 0.45f, 0.4f, 1.0f});

@@ -4,8 +4,12 @@
 #include <unordered_map>
 
 #include "content/levels/LevelFile.h"
+#include "content/prefabs/ManagerPrefab.h"
+#include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
+#include "content/screens/OtherDialogsScreen.h"
+#include "content/screens/RatePopup.h"
 #include "content/screens/UiBuild.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
@@ -17,6 +21,7 @@
 #include "level/LevelManager.h"
 #include "level/PausedPanel.h"
 #include "level/ScoreEarnedText.h"
+#include "menus/OtherDialogsManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/UI.h"
@@ -33,6 +38,7 @@ using uibuild::BaseAlpha;
 using uibuild::ifFalse;
 using uibuild::ifTrue;
 using uibuild::scaleAlpha;
+using uibuild::textShrinkController;
 using uibuild::timedClip;
 using uibuild::widget;
 
@@ -40,6 +46,8 @@ constexpr float kHudFade = 0.3f;
 constexpr float kPanelFade = 0.3f;
 constexpr float kScreenFade = 0.5f;
 constexpr float kPopupLife = 0.8f;
+// Where the point scored sits across a pop-up's box: near its right end, the figure left of it.
+constexpr float kPopupSide = 0.9f;
 constexpr float kHurryUpFlash = 2.0f;
 constexpr float kButtonHitPadding = 24.0f;
 
@@ -80,24 +88,6 @@ leap::Image& addImage(GameObject& o, std::string sprite, leap::Color color = kWh
     return img;
 }
 
-// A HUD figure that shrinks and springs back when it changes.
-std::shared_ptr<AnimatorController> textShrinkController() {
-    auto c = std::make_shared<AnimatorController>();
-    c->addState("gameUI_text_idle", timedClip(1.0f, true));
-    AnimationClip shrink = timedClip(0.2f);
-    auto base = std::make_shared<float>(-1.0f);
-    shrink.tracks.push_back(
-        leap::keyframes({{0.0f, 1.0f}, {0.1f, 0.75f}, {0.2f, 1.0f}}, [base](GameObject& o, float s) {
-            auto* t = o.getComponent<leap::Text>();
-            if (!t) return;
-            if (*base < 0.0f) *base = t->fontSize;
-            t->fontSize = *base * s;
-        }));
-    c->addState("gameUI_text_shrink", std::move(shrink));
-    c->addTransition("gameUI_text_shrink", "gameUI_text_idle", {}, true);
-    return c;
-}
-
 // A HUD icon that keeps moving while the world does: its width swings back and forth.
 std::shared_ptr<AnimatorController> iconController(std::string state, float period, float narrowest) {
     auto c = std::make_shared<AnimatorController>();
@@ -118,6 +108,13 @@ leap::Button& addButton(GameObject& o, std::string sprite) {
     addImage(o, std::move(sprite));
     auto& b = o.addComponent<leap::Button>();
     b.hitPadding = kButtonHitPadding;
+    return b;
+}
+
+// A control of play: the keyboard and gamepad have keys of their own for it, no focus.
+leap::Button& addControl(GameObject& o, std::string sprite) {
+    auto& b = addButton(o, std::move(sprite));
+    b.navigable = false;
     return b;
 }
 
@@ -150,20 +147,27 @@ void buildHud(Scene& scene, LevelManager& lm) {
     const Vec2 bottomRight{1.0f, 0.0f};
     const float figure = 40.0f;
 
+    // Dark plates under the figures keep them legible over any sky, ceiling or background.
+    GameObject& leftPlate = widget(scene, "HudPlateLeft", &hud, topLeft, topLeft, {16, -14}, {612, 68});
+    addImage(leftPlate, "ui_hud_plate");
+    GameObject& rightPlate = widget(scene, "HudPlateRight", &hud, topRight, topRight, {-126, -14}, {210, 68});
+    addImage(rightPlate, "ui_hud_plate");
+
     GameObject& score = widget(scene, "ScoreText", &hud, topLeft, topLeft, {32, -24}, {260, 48});
     lm.scoreText = &addText(score, "000000", figure, leap::Text::Align::Left);
     score.addComponent<leap::Animator>(textShrinkController());
 
-    GameObject& coinIcon = widget(scene, "CoinIcon", &hud, topLeft, topLeft, {330, -26}, {44, 44});
+    GameObject& coinIcon = widget(scene, "CoinIcon", &hud, topLeft, topLeft, {364, -26}, {44, 44});
     addImage(coinIcon, "ui_coin_icon");
     coinIcon.addComponent<leap::Animator>(iconController("gameUI_coin_spin", 1.2f, 0.2f));
     lm.iconCoin = &coinIcon.addComponent<GameUIIcons>();
-    GameObject& obtained = widget(scene, "CoinsObtainedText", &hud, topLeft, topLeft, {384, -24}, {96, 48});
-    lm.coinsObtainedText = &addText(obtained, "000", figure, leap::Text::Align::Left);
+    GameObject& obtained = widget(scene, "CoinsObtainedText", &hud, topLeft, topLeft, {414, -24}, {70, 48});
+    lm.coinsObtainedText = &addText(obtained, "000", figure, leap::Text::Align::Right);
     obtained.addComponent<leap::Animator>(textShrinkController());
-    GameObject& slash = widget(scene, "CoinsSeparator", &hud, topLeft, topLeft, {480, -24}, {32, 48});
+    GameObject& slash = widget(scene, "CoinsSeparator", &hud, topLeft, topLeft, {484, -24}, {28, 48});
     addText(slash, "/", figure);
-    GameObject& available = widget(scene, "CoinsAvailableText", &hud, topLeft, topLeft, {516, -24}, {96, 48});
+    GameObject& available =
+        widget(scene, "CoinsAvailableText", &hud, topLeft, topLeft, {512, -24}, {100, 48});
     lm.coinsAvailableText = &addText(available, "000", figure, leap::Text::Align::Left);
 
     GameObject& clock = widget(scene, "ClockIcon", &hud, topRight, topRight, {-270, -26}, {44, 44});
@@ -175,23 +179,30 @@ void buildHud(Scene& scene, LevelManager& lm) {
 
     LevelManager* level = &lm;
     GameObject& pause = widget(scene, "PauseButton", &hud, topRight, topRight, {-24, -16}, {88, 88});
-    addButton(pause, "ui_button_pause").onClick.push_back([level] { level->PauseGame(); });
+    addControl(pause, "ui_button_pause").onClick.push_back([level] { level->PauseGame(); });
+    // The boosts from play: the game pauses under the add-on panel.
+    GameObject& boosts = widget(scene, "AddOnPlayButton", &hud, topRight, topRight, {-28, -116}, {80, 64});
+    addControl(boosts, "ui_gem_icon").onClick.push_back([level] { level->AddOnWithPause(); });
 
-    const Vec2 thumb{150, 150};
-    GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {40, 40}, thumb);
-    auto& leftButton = addButton(left, "ui_button_left");
+    // The thumbs sit in the band of the floor (the bottom two rows of the view), clear of the
+    // lane above it where the player and the enemies walk; their padding keeps them easy to hit.
+    const Vec2 thumb{96, 96};
+    const float floorBand = 6.0f;
+    GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {24, floorBand}, thumb);
+    auto& leftButton = addControl(left, "ui_button_left");
     leftButton.onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
     leftButton.onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
-    GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {230, 40}, thumb);
-    auto& rightButton = addButton(right, "ui_button_right");
+    GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {160, floorBand}, thumb);
+    auto& rightButton = addControl(right, "ui_button_right");
     rightButton.onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
     rightButton.onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
-    GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-40, 40}, thumb);
-    auto& jumpButton = addButton(jump, "ui_button_jump");
+    GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-24, floorBand}, thumb);
+    auto& jumpButton = addControl(jump, "ui_button_jump");
     jumpButton.onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
     jumpButton.onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
-    GameObject& shoot = widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-230, 40}, thumb);
-    auto& shootButton = addButton(shoot, "ui_button_shoot");
+    GameObject& shoot =
+        widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-160, floorBand}, thumb);
+    auto& shootButton = addControl(shoot, "ui_button_shoot");
     shootButton.onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
     shootButton.onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
 }
@@ -218,6 +229,8 @@ void buildReadyOverlay(Scene& scene, LevelManager& lm) {
 void buildHurryUpBanner(Scene& scene, LevelManager& lm) {
     GameObject& banner = widget(scene, "HurryUp", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {640, 80});
     banner.addComponent<leap::Canvas>().sortingOrder = 11;
+    // On its own plate: a bright sky would swallow the warm letters.
+    addImage(banner, "ui_hud_plate");
     addText(banner, "HURRY UP!", 60).color = {1.0f, 0.85f, 0.2f, 1.0f};
     auto c = std::make_shared<AnimatorController>();
     c->addState("hurryup_idle", timedClip(1.0f, true));
@@ -243,7 +256,7 @@ GameObject& panelButton(Scene& scene, std::string name, GameObject& parent, floa
 
 void buildPausedPanel(Scene& scene, LevelManager& lm) {
     GameObject& root = canvas(scene, "PausedPanel", 30);
-    addImage(root, "", {0.0f, 0.0f, 0.0f, 0.55f});
+    addImage(root, "", {0.0f, 0.0f, 0.0f, 0.65f});
     auto base = std::make_shared<BaseAlpha>();
     auto c = std::make_shared<AnimatorController>();
     int isFadeIn = c->addBool("isFadeIn");
@@ -263,23 +276,27 @@ void buildPausedPanel(Scene& scene, LevelManager& lm) {
     root.addComponent<leap::Animator>(c);
     root.addComponent<PausedPanel>();
 
-    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 400});
+    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 480});
     addImage(box, "ui_panel");
     GameObject& title = widget(scene, "Title", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {480, 56});
     addText(title, "PAUSED", 48);
 
     LevelManager* level = &lm;
-    auto& resume = panelButton(scene, "ResumeButton", box, 50, "RESUME");
+    auto& resume = panelButton(scene, "ResumeButton", box, 90, "RESUME");
     resume.getComponent<leap::Button>()->onClick.push_back([level] { level->UnPauseGame(); });
-    auto& sound = panelButton(scene, "SoundButton", box, -40, "SOUND");
+    auto& sound = panelButton(scene, "SoundButton", box, 0, "SOUND");
     sound.getComponent<leap::Button>()->onClick.push_back([level] { level->SetSound(); });
-    auto& addOn = panelButton(scene, "AddOnButton", box, -130, "ADD-ONS");
+    auto& addOn = panelButton(scene, "AddOnButton", box, -90, "ADD-ONS");
     addOn.getComponent<leap::Button>()->onClick.push_back([level] { level->AddOnWithoutPause(); });
+    // A way out of the level without finishing it.
+    auto& levels = panelButton(scene, "PausedMenuButton", box, -180, "LEVELS");
+    levels.getComponent<leap::Button>()->onClick.push_back([level] { level->StartLoadMenu(); });
 
     lm.pausedPanel = &root;
     lm.soundButton = sound.getComponent<leap::Button>();
-    lm.unMutedSprite = "ui_panel";
-    lm.mutedSprite = "";  // a plain rectangle: the button goes flat while sound is off
+    // The frame stays; the speaker on it shows the setting.
+    lm.unMutedSprite = "ui_sound_button:on";
+    lm.mutedSprite = "ui_sound_button:off";
 }
 
 // Covers the screen before a scene change and uncovers the level at its start.
@@ -307,7 +324,9 @@ void buildFadePanel(Scene& scene, LevelManager& lm) {
 leap::Prefab scoreEarnedCanvasTemplate() {
     auto c = std::make_shared<AnimatorController>();
     AnimationClip popup = timedClip(kPopupLife);
-    popup.tracks.push_back(leap::keyframes({{0.0f, 0.0f}, {kPopupLife, 1.5f}}, [](GameObject& o, float rise) {
+    // The pop-up lives in the view, where the camera keeps the player centred: it stands to
+    // the side of the point scored (see the template's pivot) so it never covers the player.
+    popup.tracks.push_back(leap::keyframes({{0.0f, 0.5f}, {kPopupLife, 2.0f}}, [](GameObject& o, float rise) {
         for (auto* child : o.children())
             if (auto* r = child->getComponent<leap::UIRect>()) r->pivot.y = 0.5f - rise;
     }));
@@ -318,7 +337,7 @@ leap::Prefab scoreEarnedCanvasTemplate() {
     return [c](Scene& scene) -> GameObject& {
         GameObject& root = scene.createObject("ScoreEarnedCanvas");
         root.addComponent<leap::Canvas>().sortingOrder = 5;
-        GameObject& figure = widget(scene, "ScoreText", &root, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 40});
+        GameObject& figure = widget(scene, "ScoreText", &root, {0, 0}, {kPopupSide, 0.5f}, {0, 0}, {160, 40});
         addText(figure, "", 28);
         root.addComponent<leap::Animator>(c);
         root.addComponent<ScoreEarnedText>();
@@ -329,13 +348,8 @@ leap::Prefab scoreEarnedCanvasTemplate() {
 }  // namespace
 
 void buildLevelSpine(Scene& scene, const LevelData& level) {
-    scene.createObject("GameManager").addComponent<GameManager>();
-    GameObject& music = scene.createObject("GameMusicManager");
-    music.addComponent<leap::AudioPlayer>();
-    music.addComponent<GameMusicManager>();
-    GameObject& sound = scene.createObject("GameSoundManager");
-    sound.addComponent<leap::AudioPlayer>();
-    sound.addComponent<GameSoundManager>();
+    buildGameManagers(scene);
+    addAdManager(scene);
 
     GameObject& controller = scene.createObject("LevelManager");
     auto& click = controller.addComponent<leap::AudioPlayer>();
@@ -353,5 +367,9 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
     buildLevelEndPanels(scene, lm);
+    lm._popupRate = &buildRatePopup(scene);
+    GameObject& dialogs = buildOtherDialogs(scene, false);
+    lm.otherDialogManagerObject = &dialogs;
+    lm.otherDialogsManager = dialogs.getComponent<OtherDialogsManager>();
     buildBossHPPanel(scene, lm);
 }

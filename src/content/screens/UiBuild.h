@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/Animator.h"
 #include "platform/Scene.h"
+#include "platform/UI.h"
 
 // Small pieces the level's screens are built from: widgets, fades and plain clips.
 namespace uibuild {
@@ -29,5 +32,35 @@ leap::GameObject& widget(leap::Scene& scene, std::string name, leap::GameObject*
 // The same, centred on the parent's centre.
 leap::GameObject& centred(leap::Scene& scene, std::string name, leap::GameObject* parent, leap::Vec2 position,
                           leap::Vec2 size);
+
+// A figure that shrinks and springs back when it changes: the state "gameUI_text_shrink".
+std::shared_ptr<leap::AnimatorController> textShrinkController();
+
+inline const leap::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const leap::Color kGold{1.0f, 0.85f, 0.25f, 1.0f};
+inline const leap::Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+
+// A fade of the target (or of the animated object) and every widget under it, from one alpha
+// to another. Every fade of one panel shares its map, so a widget keeps its own alpha
+// whichever fade meets it first.
+leap::AnimationTrack fadeOf(std::shared_ptr<BaseAlpha> base, leap::GameObject* target, float from, float to,
+                            float duration);
+
+// A full-screen canvas at the sorting order, under a dimming veil of `dim` (none when its
+// alpha is 0). A modal one keeps pointers and the focus off the canvases beneath.
+leap::GameObject& screenCanvas(leap::Scene& scene, std::string name, int order, leap::Color dim = kDim,
+                               bool modal = false);
+
+leap::Text& label(leap::Scene& scene, std::string name, leap::GameObject& parent, leap::Vec2 position,
+                  leap::Vec2 size, std::string text, float fontSize, leap::Color color = kWhite,
+                  leap::Text::Align align = leap::Text::Align::Center);
+
+leap::Image& picture(leap::Scene& scene, std::string name, leap::GameObject& parent, leap::Vec2 position,
+                     leap::Vec2 size, std::string sprite);
+
+// A panel-framed button with a label, clicked by pointer, tap or focus.
+leap::Button& textButton(leap::Scene& scene, std::string name, leap::GameObject& parent, leap::Vec2 position,
+                         leap::Vec2 size, std::string text, std::function<void()> onClick,
+                         float fontSize = 30.0f);
 
 }  // namespace uibuild

@@ -52,6 +52,39 @@ std::optional<Key> InputMap::actionFor(DeviceButton button) {
     return std::nullopt;
 }
 
+std::optional<Key> InputMap::navigationFor(DeviceButton button) {
+    switch (button) {
+        case DeviceButton::ArrowLeft:
+        case DeviceButton::KeyA:
+        case DeviceButton::PadLeft:
+        case DeviceButton::StickLeft:
+            return Key::NavLeft;
+        case DeviceButton::ArrowRight:
+        case DeviceButton::KeyD:
+        case DeviceButton::PadRight:
+        case DeviceButton::StickRight:
+            return Key::NavRight;
+        case DeviceButton::ArrowUp:
+        case DeviceButton::KeyW:
+        case DeviceButton::PadUp:
+        case DeviceButton::StickUp:
+            return Key::NavUp;
+        case DeviceButton::ArrowDown:
+        case DeviceButton::KeyS:
+        case DeviceButton::PadDown:
+        case DeviceButton::StickDown:
+            return Key::NavDown;
+        case DeviceButton::Enter:
+        case DeviceButton::PadA:
+            return Key::Accept;
+        case DeviceButton::Escape:
+        case DeviceButton::PadB:
+            return Key::Back;
+        default:
+            return std::nullopt;
+    }
+}
+
 std::int64_t InputMap::touchPointerId(std::int64_t touchDevice, std::int64_t finger) {
     auto f = static_cast<std::uint64_t>(finger) & 0xff'ffff'ffffull;
     auto d = (static_cast<std::uint64_t>(touchDevice) & 0x3fffull) << 40;
@@ -59,20 +92,29 @@ std::int64_t InputMap::touchPointerId(std::int64_t touchDevice, std::int64_t fin
 }
 
 bool InputMap::actionHeld(Key key) const {
-    return std::any_of(m_held.begin(), m_held.end(),
-                       [&](const auto& held) { return actionFor(held.second) == key; });
+    return std::any_of(m_held.begin(), m_held.end(), [&](const auto& held) {
+        return actionFor(held.second) == key || navigationFor(held.second) == key;
+    });
+}
+
+void InputMap::noteChange(std::optional<Key> action, bool before) {
+    if (!action) return;
+    bool after = actionHeld(*action);
+    if (before != after) m_pending.push_back({Change::Kind::Key, *action, after, 0, {}});
 }
 
 void InputMap::setHeld(int device, DeviceButton b, bool down) {
     auto action = actionFor(b);
-    if (!action) return;
-    bool before = actionHeld(*action);
+    auto navigation = navigationFor(b);
+    if (!action && !navigation) return;
+    bool actionBefore = action && actionHeld(*action);
+    bool navigationBefore = navigation && actionHeld(*navigation);
     if (down)
         m_held.insert({device, b});
     else
         m_held.erase({device, b});
-    bool after = actionHeld(*action);
-    if (before != after) m_pending.push_back({Change::Kind::Key, *action, after, 0, {}});
+    noteChange(action, actionBefore);
+    noteChange(navigation, navigationBefore);
 }
 
 void InputMap::button(int device, DeviceButton b, bool down) {

@@ -51,6 +51,8 @@ public:
     static constexpr std::int64_t kMousePointer = 0;
 
     static std::optional<Key> actionFor(DeviceButton button);
+    // The menu action of the same button: focus moves, presses and goes back.
+    static std::optional<Key> navigationFor(DeviceButton button);
     // Each finger of each touch device gets its own pointer, never the mouse's.
     static std::int64_t touchPointerId(std::int64_t touchDevice, std::int64_t finger);
 
@@ -79,6 +81,7 @@ private:
     };
     bool actionHeld(Key key) const;
     void setHeld(int device, DeviceButton button, bool down);
+    void noteChange(std::optional<Key> action, bool before);
 
     std::set<std::pair<int, DeviceButton>> m_held;
     std::map<std::int64_t, Vec2> m_pointers;

@@ -71,4 +71,14 @@ bool SdlAudioOutput::isPlaying(VoiceId voice) const {
     return ch >= 0 && Mix_Playing(ch) != 0 && Mix_Paused(ch) == 0;
 }
 
+void SdlAudioOutput::suspend(bool suspended) {
+    if (suspended) {
+        for (int ch = 0; ch < SdlMixer::kChannels; ++ch)
+            if (Mix_Playing(ch) && !Mix_Paused(ch) && m_suspendedChannels.insert(ch).second) Mix_Pause(ch);
+        return;
+    }
+    for (int ch : m_suspendedChannels) Mix_Resume(ch);
+    m_suspendedChannels.clear();
+}
+
 }  // namespace leap::sdl

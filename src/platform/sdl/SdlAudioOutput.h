@@ -22,6 +22,7 @@ public:
     void resume(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
     bool isPlaying(VoiceId voice) const override;
+    void suspend(bool suspended) override;
 
 private:
     int channelOf(VoiceId voice) const;
@@ -30,6 +31,7 @@ private:
     std::array<VoiceId, SdlMixer::kChannels> m_voices;
     std::set<std::string, std::less<>> m_reported;
     VoiceId m_next = 1;
+    std::set<int> m_suspendedChannels;  // paused by suspend, resumed by it
 };
 
 }  // namespace leap::sdl

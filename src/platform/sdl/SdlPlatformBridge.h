@@ -37,7 +37,6 @@ public:
     bool openUrl(std::string_view url) override;
     void quit() override { m_requests->quit = true; }
     std::string currentActivity() const override { return "desktop"; }
-    std::optional<std::string> intentExtra(std::string_view) const override { return std::nullopt; }
 
     // The address a desktop browser can open, or nothing for one it must not.
     static std::optional<std::string> desktopAddress(std::string_view url);

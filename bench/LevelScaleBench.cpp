@@ -1,0 +1,132 @@
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/InputScript.h"
+#include "content/GameContent.h"
+#include "content/levels/LevelFile.h"
+#include "content/levels/LevelScene.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+
+// Level 1 widened by repeating its columns, loaded and played with the level-1 solution: what
+// a load and a frame cost as levels grow. Both should stay nearly flat.
+namespace {
+
+constexpr int kFrames = 1300;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const GameContent& content() {
+    static const GameContent c(LEAP_ASSET_DIR);
+    return c;
+}
+
+std::shared_ptr<const LevelData> wideLevel(int times) {
+    nlohmann::json file = nlohmann::json::parse(readFile(content().levelFile(1)));
+    for (auto& row : file["tiles"]) {
+        std::string once = row.get<std::string>();
+        std::string wide;
+        for (int i = 0; i < times; ++i) wide += once;
+        row = wide;
+    }
+    LevelLoadResult loaded = parseLevel(file.dump(), "wide", content().catalog);
+    if (!loaded.level) return nullptr;
+    return std::make_shared<const LevelData>(std::move(*loaded.level));
+}
+
+// An engine with the scene list of a run, whose level "1" is the given level.
+std::unique_ptr<leap::Engine> engineWith(const std::shared_ptr<const LevelData>& level) {
+    auto engine = std::make_unique<leap::Engine>();
+    auto scenes = content().sceneList(engine->log());
+    for (auto& scene : scenes)
+        if (scene.name == "1")
+            scene.build = [level](leap::Scene& target) {
+                buildLevelScene(target, *level, content().catalog);
+            };
+    engine->setSceneList(std::move(scenes));
+    return engine;
+}
+
+std::vector<InputEvent> solution() {
+    auto script = loadInputScript(std::filesystem::path(LEAP_BENCH_TEST_DIR) / "solutions/1.txt");
+    auto* events = std::get_if<std::vector<InputEvent>>(&script);
+    return events ? *events : std::vector<InputEvent>{};
+}
+
+void BM_LevelLoad(benchmark::State& state) {
+    auto level = wideLevel(static_cast<int>(state.range(0)));
+    if (!level) return state.SkipWithError("the widened level does not load");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = engineWith(level);
+        state.ResumeTiming();
+        engine->loadSceneNow("1");
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["columns"] = level->width();
+}
+BENCHMARK(BM_LevelLoad)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// The first 1,300 frames of play; the "frame" counter is the cost of one frame, in seconds.
+void BM_LevelFrames(benchmark::State& state) {
+    auto level = wideLevel(static_cast<int>(state.range(0)));
+    if (!level) return state.SkipWithError("the widened level does not load");
+    const std::vector<InputEvent> events = solution();
+    std::size_t objects = 0;
+    std::size_t bodies = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = engineWith(level);
+        engine->loadSceneNow("1");
+        InputPlayer input(events);
+        state.ResumeTiming();
+        for (std::uint64_t frame = 0; frame < kFrames; ++frame) {
+            input.apply(*engine, frame);
+            engine->step();
+        }
+        state.PauseTiming();
+        objects = engine->scene().objectCount();
+        bodies = engine->physics().bodyCount();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["b2Bodies"] = static_cast<double>(bodies);
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LevelFrames)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+// What a windowed frame collects to draw, some way into the level.
+void BM_LevelDrawList(benchmark::State& state) {
+    auto level = wideLevel(static_cast<int>(state.range(0)));
+    if (!level) return state.SkipWithError("the widened level does not load");
+    auto engine = engineWith(level);
+    engine->loadSceneNow("1");
+    InputPlayer input(solution());
+    for (std::uint64_t frame = 0; frame < 600; ++frame) {
+        input.apply(*engine, frame);
+        engine->step();
+    }
+    std::size_t sprites = 0;
+    for (auto _ : state) {
+        leap::DrawList list = leap::DrawList::collect(*engine);
+        sprites = list.sprites.size();
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["sprites"] = static_cast<double>(sprites);
+}
+BENCHMARK(BM_LevelDrawList)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

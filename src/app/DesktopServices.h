@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/Services.h"
+
+// The outside services of a desktop run, from its settings. `services.platform` may be set
+// already (the window's bridge); otherwise a headless one is made. Returns an error line for a
+// setting with a value it does not take.
+std::optional<std::string> makeDesktopServices(leap::Services& services,
+                                               const std::optional<std::filesystem::path>& dataDir);

@@ -1,0 +1,16 @@
+#include "content/prefabs/ManagerPrefab.h"
+
+#include "core/GameManager.h"
+#include "core/GameMusicManager.h"
+#include "core/GameSoundManager.h"
+#include "platform/Audio.h"
+
+void buildGameManagers(leap::Scene& scene) {
+    scene.createObject("GameManager").addComponent<GameManager>();
+    leap::GameObject& music = scene.createObject("GameMusicManager");
+    music.addComponent<leap::AudioPlayer>();
+    music.addComponent<GameMusicManager>();
+    leap::GameObject& sound = scene.createObject("GameSoundManager");
+    sound.addComponent<leap::AudioPlayer>();
+    sound.addComponent<GameSoundManager>();
+}

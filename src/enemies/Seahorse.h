@@ -1,0 +1,6 @@
+#pragma once
+
+#include "enemies/LoopingMonster.h"
+
+// A seahorse shuttling between its markers under water.
+class Seahorse : public LoopingMonster {};

@@ -1,0 +1,167 @@
+#include "platform/desktop/DesktopNotifications.h"
+
+#include <libnotify/notify.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/desktop/WallClock.h"
+
+namespace leap {
+
+LibnotifyDisplay::~LibnotifyDisplay() {
+    for (void* n : m_shown) g_object_unref(G_OBJECT(n));
+    if (m_initialised) notify_uninit();
+}
+
+bool LibnotifyDisplay::show(int id, const std::string& appName, const std::string& title,
+                            const std::string& body) {
+    (void)id;
+    if (m_unavailable) return false;
+    // Without a session bus there is no service to ask, and asking would only wait.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus || !*bus) {
+        m_unavailable = true;
+        return false;
+    }
+    if (!m_initialised) {
+        if (!notify_init(appName.c_str())) {
+            m_unavailable = true;
+            return false;
+        }
+        m_initialised = true;
+    }
+    NotifyNotification* n = notify_notification_new(title.c_str(), body.c_str(), nullptr);
+    notify_notification_set_timeout(n, NOTIFY_EXPIRES_DEFAULT);
+    GError* error = nullptr;
+    if (!notify_notification_show(n, &error)) {
+        if (error) g_error_free(error);
+        g_object_unref(G_OBJECT(n));
+        m_unavailable = true;
+        return false;
+    }
+    m_shown.push_back(n);
+    return true;
+}
+
+void LibnotifyDisplay::clearAll() {
+    for (void* n : m_shown) {
+        notify_notification_close(NOTIFY_NOTIFICATION(n), nullptr);
+        g_object_unref(G_OBJECT(n));
+    }
+    m_shown.clear();
+}
+
+DesktopNotifications::DesktopNotifications(std::unique_ptr<NotificationDisplay> display, Clock clock)
+    : m_display(std::move(display)), m_clock(clock ? std::move(clock) : Clock(wallClockSeconds)) {}
+
+void DesktopNotifications::attach(Engine& engine) {
+    m_engine = &engine;
+    load();
+    showDue(true);
+}
+
+void DesktopNotifications::pump(bool settle) {
+    (void)settle;
+    showDue(false);
+}
+
+void DesktopNotifications::load() {
+    m_entries.clear();
+    const std::string text = m_engine->prefs().getString(kScheduleKey, "");
+    if (text.empty()) return;
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array()) {
+        m_engine->log().warning(std::string("stored \"") + kScheduleKey +
+                                "\" is not a list of notifications; the schedule starts empty");
+        return;
+    }
+    for (const Json& e : doc) {
+        if (!e.is_object() || !e.value("id", Json()).is_number_integer() ||
+            !e.value("due", Json()).is_number_integer())
+            continue;
+        Entry entry;
+        entry.id = e["id"].get<int>();
+        entry.due = e["due"].get<std::int64_t>();
+        entry.title = e.value("title", "");
+        entry.description = e.value("description", "");
+        entry.callback = e.value("callback", "");
+        entry.appName = e.value("app", "");
+        entry.special = e.value("special", false);
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+void DesktopNotifications::save() {
+    if (!m_engine) return;
+    Json list = Json::array();
+    for (const Entry& e : m_entries)
+        list.push_back({{"id", e.id},
+                        {"due", e.due},
+                        {"title", e.title},
+                        {"description", e.description},
+                        {"callback", e.callback},
+                        {"app", e.appName},
+                        {"special", e.special}});
+    m_engine->prefs().setString(kScheduleKey, list.dump());
+}
+
+void DesktopNotifications::schedule(const Request& request) {
+    Entry e;
+    e.id = request.id;
+    e.title = request.title;
+    e.description = request.description;
+    e.callback = request.callback;
+    e.appName = request.mainActivity;
+    e.special = request.special;
+    // The delay counts in seconds.
+    e.due = m_clock() + std::max(0, request.delay);
+    std::erase_if(m_entries, [&](const Entry& old) { return old.id == e.id; });
+    m_entries.push_back(std::move(e));
+    save();
+}
+
+void DesktopNotifications::cancelScheduled(std::string_view activity, int id) {
+    (void)activity;
+    auto before = m_entries.size();
+    std::erase_if(m_entries, [&](const Entry& e) { return e.id == id; });
+    if (m_entries.size() != before) save();
+}
+
+void DesktopNotifications::clearAll() {
+    if (m_display) m_display->clearAll();
+}
+
+void DesktopNotifications::showDue(bool atStart) {
+    if (!m_engine || m_entries.empty()) return;
+    const std::int64_t now = m_clock();
+    std::vector<Entry> due;
+    std::erase_if(m_entries, [&](const Entry& e) {
+        if (e.due > now) return false;
+        due.push_back(e);
+        return true;
+    });
+    if (due.empty()) return;
+    save();
+    for (const Entry& e : due) {
+        const std::string app = e.appName.empty() ? "Leapling" : e.appName;
+        bool shown = m_display && m_display->show(e.id, app, e.title, e.description);
+        if (!shown) {
+            if (!m_warned) {
+                m_warned = true;
+                m_engine->log().warning(
+                    "no desktop notification service; notifications are shown in the game");
+            }
+            if (auto& platform = m_engine->services().platform)
+                platform->showToast(e.title + ": " + e.description);
+        }
+        // Opening the game after it fell due is the desktop's tap on it.
+        if (atStart && !e.callback.empty())
+            if (auto& platform = m_engine->services().platform)
+                platform->putIntentExtra("call_back", e.callback);
+    }
+}
+
+}  // namespace leap

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "LocalHttpServer.h"
+#include "RunLeapling.h"
+#include "platform/Json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunDir {
+    RunDir() {
+        static int n = 0;
+        path = fs::temp_directory_path() /
+               ("leapling-services-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~RunDir() { fs::remove_all(path); }
+    void settings(const leap::Json& values) const { std::ofstream(path / "settings.json") << values.dump(); }
+    leap::Json prefs() const {
+        std::ifstream in(path / "prefs.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        return leap::Json::parse(s.str(), nullptr, false);
+    }
+    fs::path path;
+};
+
+// Level 1's solution, then: close the interstitial once it may close, watch the rewarded
+// card for "+5 GEMS" to its end, close it.
+std::string wonAndRewardedScript(const fs::path& dir) {
+    std::ifstream in(std::string(LEAP_TEST_DIR) + "/solutions/1.txt");
+    std::stringstream s;
+    s << in.rdbuf() << "1720 tap AdCloseButton\n1730 tap VideoButton\n2030 tap AdCloseButton\n";
+    fs::path file = dir / "won_rewarded.txt";
+    std::ofstream(file) << s.str();
+    return file.string();
+}
+
+int gemsAt(const std::vector<leap::Json>& lines, std::uint64_t frame) {
+    for (const auto& l : lines)
+        if (l.value("frame", std::uint64_t(0)) == frame) return l.value("gems", -1);
+    return -1;
+}
+
+TEST(ServicesRun, TheGemsButtonOnTheWonPanelPlaysTheCardAndPaysFive) {
+    RunDir dir;
+    auto run =
+        runLeapling("--headless --scene 1 --frames 2100 --trace - --input " + wonAndRewardedScript(dir.path));
+    ASSERT_EQ(run.status, 0);
+    auto lines = jsonLines(run.out);
+    const int before = gemsAt(lines, 1725);
+    ASSERT_GE(before, 1);
+    EXPECT_EQ(gemsAt(lines, 1900), before);  // still watching
+    EXPECT_EQ(gemsAt(lines, 2090), before + 5);
+}
+
+TEST(ServicesRun, WithAdsOffTheGemsButtonShowsTheToastAndPaysNothing) {
+    RunDir dir;
+    dir.settings({{"LEAPLING_ADS", "off"}});
+    const fs::path trace = dir.path / "trace.jsonl";
+    auto run = runLeapling("--headless --scene 1 --frames 2100 --trace " + trace.string() + " --data-dir " +
+                               dir.path.string() + " --input " + wonAndRewardedScript(dir.path),
+                           true);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("toast: No Internet Connection"), std::string::npos);
+    std::ifstream in(trace);
+    std::stringstream s;
+    s << in.rdbuf();
+    auto lines = jsonLines(s.str());
+    EXPECT_GE(gemsAt(lines, 1725), 1);
+    EXPECT_EQ(gemsAt(lines, 2090), gemsAt(lines, 1725));
+}
+
+TEST(ServicesRun, AHeadlessMenuRunFetchesAppliesAndStoresTheRemoteValues) {
+    LocalHttpServer server([](const LocalHttpServer::Received& r) -> LocalHttpServer::Reply {
+        if (r.path == "/config")
+            return {200, R"({"ads_bt": 0, "banner": 2.5, "pkn_moregame_1": "com.example.a"})"};
+        return {404, ""};
+    });
+    RunDir dir;
+    dir.settings({{"LEAPLING_REMOTE_CONFIG_URL", server.url("/config")}});
+    auto run = runLeapling("--headless --scene 0A --frames 5 --data-dir " + dir.path.string(), true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("Fetch completed successfully!"), std::string::npos) << run.out;
+    leap::Json prefs = dir.prefs();
+    EXPECT_EQ(prefs["ints"]["ads_bt"], 0);
+    EXPECT_EQ(prefs["ints"]["remote_banner"], 2);
+    EXPECT_EQ(prefs["strings"]["pknMoregame1"], "com.example.a");
+
+    // The next start cannot reach the address: the stored values stay.
+    dir.settings({{"LEAPLING_REMOTE_CONFIG_URL", server.url("/gone")}});
+    run = runLeapling("--headless --scene 0A --frames 5 --data-dir " + dir.path.string(), true);
+    EXPECT_NE(run.out.find("Fetch failed for unknown reason"), std::string::npos);
+    prefs = dir.prefs();
+    EXPECT_EQ(prefs["ints"]["remote_banner"], 2);
+    EXPECT_EQ(prefs["strings"]["pknMoregame1"], "com.example.a");
+    EXPECT_EQ(run.out.find(server.url("/gone")), std::string::npos);  // addresses stay out of the log
+}
+
+TEST(ServicesRun, ABadServiceSettingIsACommandLineError) {
+    RunDir dir;
+    dir.settings({{"LEAPLING_ADS", "sometimes"}});
+    auto run = runLeapling("--headless --scene 0A --frames 1 --data-dir " + dir.path.string(), true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("LEAPLING_ADS is \"sometimes\""), std::string::npos);
+}
+
+}  // namespace
