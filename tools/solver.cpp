@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
     std::uint64_t played = 0;
     std::uint8_t held = 0;
     std::string prefix;
-    if (game.input) {
+    if (options->run.input && game.input) {
         for (; played <= game.input->lastFrame(); ++played) {
             game.input->apply(*game.engine, played);
             game.engine->step();
