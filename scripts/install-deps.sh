@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth
   libcurl4-openssl-dev libnotify-dev pkg-config
 )

@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
@@ -83,6 +85,54 @@ TEST_F(GameData, LoadsEveryKeyAndReadsAnyNonZeroAsTrue) {
     EXPECT_TRUE(gm.playerRated);
     EXPECT_EQ(gm.starsLevel_60, 2);
     EXPECT_EQ(gm.GetStarsLevel(60), 2);
+}
+
+// A value no play can reach (a damaged or edited store) is brought into range on load, said in
+// the log, and left as it is on disk until the game writes that key itself.
+TEST_F(GameData, OutOfRangeSavedValuesAreClampedOnLoadAndTheFileIsKept) {
+    struct Case {
+        const char* key;
+        int stored;
+        int GameManager::*field;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"levelsUnlocked", -1, &GameManager::levelsUnlocked, 1},
+        {"levelsUnlocked", 0, &GameManager::levelsUnlocked, 1},
+        {"levelsUnlocked", 1000, &GameManager::levelsUnlocked, 61},
+        {"levelsUnlocked", 61, &GameManager::levelsUnlocked, 61},  // every level won: kept
+        {"starsLevel_1", 2147483647, &GameManager::starsLevel_1, 3},
+        {"starsLevel_60", -5, &GameManager::starsLevel_60, 0},
+        {"gemsOwned", -2147483647 - 1, &GameManager::gemsOwned, 0},
+        {"gemsOwned", 2000000000, &GameManager::gemsOwned, 999999999},
+        {"skinSelected", 6, &GameManager::skinSelected, 5},
+        {"skinSelected", -1, &GameManager::skinSelected, 0},
+    };
+    for (const Case& c : cases) {
+        {
+            leap::PreferenceStore store(file(), nullptr);
+            store.setInt(c.key, c.stored);
+            ASSERT_TRUE(store.flush());
+        }
+        std::ifstream before(file(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+        leap::LogCapture capture;
+        leap::EngineConfig config;
+        config.prefsFile = file();
+        engine = std::make_unique<leap::Engine>(std::move(config));
+        engine->log().setSink(capture.sink());
+        GameManager& gm = gameManagerIn(*engine);
+
+        EXPECT_EQ(gm.*c.field, c.loaded) << c.key << " " << c.stored;
+        const std::string line = std::string("Saved game: ") + c.key + " is " + std::to_string(c.stored);
+        EXPECT_EQ(capture.contains(line), c.loaded != c.stored) << line;
+        engine->shutdown();
+        engine.reset();
+        std::ifstream after(file(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()), bytes)
+            << c.key;
+        fs::remove(file());
+    }
 }
 
 // Each operation writes its key; only some save the store at once.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <variant>
@@ -76,10 +77,11 @@ TEST(InputRecorder, WritesEachInputInTheFrameItActsIn) {
 }
 
 TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
-    // Fresh saved games for both runs: the gems a won level pays show in the trace.
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "recorder";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    // Fresh saved games for both runs, in a folder of its own: the gems a won level pays show
+    // in the trace, and other checkouts' runs share the temporary folder.
+    std::string pattern = ::testing::TempDir() + "leapling-record-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     const std::string recording = (dir / "recorded-2.txt").string();
     const std::string level = " --headless --scene 2 --trace - --data-dir " + dir.string();
     auto played = runLeapling(
@@ -94,4 +96,5 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
         runLeapling("--headless --scene 1 --frames 1 --record " + (dir / "no/such/dir/r.txt").string(), true);
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.out.find("cannot write recording"), std::string::npos) << unwritable.out;
+    std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
+#include "content/GameContent.h"
 #include "content/levels/LevelCheck.h"
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/PrefabCatalog.h"
@@ -20,7 +24,8 @@ PrefabCatalog testCatalog() {
     catalog.add({"TestThing",
                  {{"Speed", PropSpec::floatRange(-10, 10)},
                   {"Count", PropSpec::intRange(0, 5)},
-                  {"Flag", PropSpec::boolean()}},
+                  {"Flag", PropSpec::boolean()},
+                  {"Left", PropSpec::positionX()}},
                  {},
                  {},
                  {}});
@@ -47,6 +52,15 @@ std::string patched(const char* patch) {
     Json level = Json::parse(kBase);
     level.merge_patch(Json::parse(patch));
     return level.dump();
+}
+
+// A patch with a grid of `rows` rows of `width` cells, ground at the bottom.
+std::string tallGrid(int rows, int width = 4) {
+    std::string patch = R"({"tiles": [)";
+    for (int r = 0; r < rows; ++r)
+        patch += (r ? ", \"" : "\"") +
+                 std::string(static_cast<std::size_t>(width), r + 1 == rows ? '#' : '.') + "\"";
+    return patch + "]}";
 }
 
 std::string describe(const LevelLoadResult& result) {
@@ -196,7 +210,25 @@ INSTANTIATE_TEST_SUITE_P(
                 patched(R"({"objects": [{"type": "TestShuttle", "x": 1, "y": 1, "markers": [1, 2]}]})"),
                 "objects[0].markers", "must be an object"},
         BadCase{"LegendLongKey", patched(R"({"legend": {"ZZ": "TestThing"}})"), "legend.ZZ",
-                "single character"}),
+                "single character"},
+        BadCase{"MarkerOutsideTheLevel", patched(R"({"objects": [{"type": "TestShuttle", "x": 1, "y": 1,
+                           "markers": {"Position1": [1e39, 1]}}]})"),
+                "objects[0].markers.Position1", "[1e+39,1] is outside the level (x -64..68, y -64..66)"},
+        BadCase{"PositionPropOutsideTheLevel",
+                patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1, "props": {"Left": 69}}]})"),
+                "objects[0].props.Left", "69 is outside the level (-64..68)"},
+        BadCase{"TargetOutsideTheLevel", patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1,
+                           "target": {"type": "TestThing", "x": 2, "y": -65}}]})"),
+                "objects[0].target.y", "-65 is outside the level (-64..66)"},
+        BadCase{"IntPropBeyondEveryInteger", patched(R"({"objects": [{"type": "TestThing", "x": 1, "y": 1,
+                           "props": {"Count": 18446744073709551615}}]})"),
+                "objects[0].props.Count", "18446744073709551615 is outside 0..5"},
+        BadCase{"TooManyRows", patched(tallGrid(501).c_str()), "tiles", "501 rows (at most 500)"},
+        BadCase{"TooManyCells", patched(tallGrid(500, 2001).c_str()), "tiles",
+                "2001 x 500 cells (at most 1000000)"},
+        BadCase{"PlayerControllerAsATarget", patched(R"({"objects": [{"type": "TestHider", "x": 1, "y": 1,
+                           "target": {"type": "PlayerController", "x": 2, "y": 1}}]})"),
+                "objects[0].target.type", "PlayerController is placed only by the \"player\" entry"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(LevelFileTest, AnObjectMayKeepATargetOfItsOwn) {
@@ -237,6 +269,42 @@ TEST(LevelFileTest, ReportsEveryProblemNotJustTheFirst) {
     EXPECT_NE(text.find("three.json: colour: unknown field"), std::string::npos) << text;
 }
 
+TEST(LevelFileTest, ListsAHundredProblemsAndCountsTheRest) {
+    std::string patch = "{";
+    for (int i = 0; i < 150; ++i) patch += (i ? ", \"extra" : "\"extra") + std::to_string(i) + "\": 1";
+    const auto result = parseLevel(patched((patch + "}").c_str()), "many.json", testCatalog());
+    ASSERT_EQ(result.problems.size(), LevelLimits::kMaxProblems + 1) << describe(result);
+    EXPECT_EQ(formatProblem(result.problems.back()), "many.json: and 50 more problems");
+}
+
+// Every number a level file sets is checked as a double against its range before it lands in
+// a float or an int: the ranges themselves must be finite and fit.
+TEST(LevelFileTest, EveryNumericPropOfTheGameHasASaneRange) {
+    const PrefabCatalog catalog = makeGameCatalog();
+    for (const std::string& name : catalog.typeNames()) {
+        // A default marker stands beside its object, never further off than a position may.
+        for (const auto& [marker, offset] : catalog.find(name)->markers) {
+            EXPECT_LE(std::abs(offset.x), LevelLimits::kMargin) << name << "." << marker;
+            EXPECT_LE(std::abs(offset.y), LevelLimits::kMargin) << name << "." << marker;
+        }
+        for (const auto& [prop, spec] : catalog.find(name)->props) {
+            const std::string what = name + "." + prop;
+            if (spec.kind != PropSpec::Kind::Float && spec.kind != PropSpec::Kind::Int) continue;
+            if (spec.axis != PropSpec::Axis::None) continue;  // held to the level's own extent
+            EXPECT_TRUE(std::isfinite(spec.min) && std::isfinite(spec.max)) << what;
+            EXPECT_LE(spec.min, spec.max) << what;
+            if (spec.kind == PropSpec::Kind::Float) {
+                EXPECT_GE(spec.min, -1e6) << what;
+                EXPECT_LE(spec.max, 1e6) << what;
+            } else {
+                // Masks take all 32 bits; everything else fits an int.
+                EXPECT_GE(spec.min, std::numeric_limits<std::int32_t>::min()) << what;
+                EXPECT_LE(spec.max, std::numeric_limits<std::uint32_t>::max()) << what;
+            }
+        }
+    }
+}
+
 TEST(LevelFileTest, OddInputsNeverThrow) {
     const std::string deep = std::string(10000, '[') + std::string(10000, ']');
     for (const std::string& text : {deep, std::string("null"), std::string("1e999"), std::string("\xff\xfe"),
@@ -273,8 +341,8 @@ TEST_F(LevelCheckTest, PrintsEachProblemAndFailsWhenAnyFileIsBad) {
     std::ostringstream out;
 
     EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 1);
-    EXPECT_EQ(out.str(),
-              good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing + ": cannot be read\n");
+    EXPECT_EQ(out.str(), good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing +
+                             ": cannot be read (No such file or directory)\n");
 
     std::ostringstream allGood;
     EXPECT_EQ(checkLevelFiles({good}, testCatalog(), allGood), 0);

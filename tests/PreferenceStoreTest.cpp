@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -156,7 +157,9 @@ TEST_P(DamagedFileTest, IsMovedAsideReportedAndKept) {
     EXPECT_EQ(capture.lines[0].first, leap::LogLevel::Error);
     EXPECT_TRUE(capture.contains(file.string())) << capture.lines[0].second;
     EXPECT_TRUE(capture.contains(aside.string())) << capture.lines[0].second;
-    EXPECT_TRUE(capture.contains(c.reason)) << capture.lines[0].second;
+    EXPECT_TRUE(capture.contains(c.reason)) << capture.lines[0].second.substr(0, 500);
+    // What the line quotes from the file is cut short.
+    EXPECT_LT(capture.lines[0].second.size(), 400u) << capture.lines[0].second.substr(0, 500);
 
     // Saving afresh leaves the damaged copy alone.
     store.setInt("a", 1);
@@ -166,20 +169,31 @@ TEST_P(DamagedFileTest, IsMovedAsideReportedAndKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFileTest,
-    ::testing::Values(DamagedCase{"Garbage", std::string("\x00\xff garbage", 10), "not valid JSON"},
-                      DamagedCase{"Empty", "", "not valid JSON"},
-                      DamagedCase{"Truncated", R"({"format":1,"ints":{"a":)", "not valid JSON"},
-                      DamagedCase{"NotAnObject", "[1,2,3]", "not a JSON object"},
-                      DamagedCase{"NoFormat", R"({"ints":{}})", "format"},
-                      DamagedCase{"OtherFormat", R"({"format":2,"ints":{}})", "format is 2"},
-                      DamagedCase{"UnknownField", R"({"format":1,"extra":{}})", "unexpected field"},
-                      DamagedCase{"IntsNotObject", R"({"format":1,"ints":[1]})", "\"ints\" is not an object"},
-                      DamagedCase{"IntIsText", R"({"format":1,"ints":{"a":"x"}})", "not an integer"},
-                      DamagedCase{"IntIsFraction", R"({"format":1,"ints":{"a":1.5}})", "not an integer"},
-                      DamagedCase{"IntTooBig", R"({"format":1,"ints":{"a":4294967296}})", "not an integer"},
-                      DamagedCase{"StringIsNumber", R"({"format":1,"strings":{"a":3}})", "not a string"},
-                      DamagedCase{"KeyOfBothKinds", R"({"format":1,"ints":{"a":1},"strings":{"a":"x"}})",
-                                  "both"}),
+    ::testing::Values(
+        DamagedCase{"Garbage", std::string("\x00\xff garbage", 10), "not valid JSON"},
+        DamagedCase{"Empty", "", "not valid JSON"},
+        DamagedCase{"Truncated", R"({"format":1,"ints":{"a":)", "not valid JSON"},
+        DamagedCase{"NotAnObject", "[1,2,3]", "not a JSON object"},
+        DamagedCase{"NoFormat", R"({"ints":{}})", "format"},
+        DamagedCase{"OtherFormat", R"({"format":2,"ints":{}})", "format is 2"},
+        DamagedCase{"UnknownField", R"({"format":1,"extra":{}})", "unexpected field"},
+        DamagedCase{"IntsNotObject", R"({"format":1,"ints":[1]})", "\"ints\" is not an object"},
+        DamagedCase{"IntIsText", R"({"format":1,"ints":{"a":"x"}})", "not an integer"},
+        DamagedCase{"IntIsFraction", R"({"format":1,"ints":{"a":1.5}})", "not an integer"},
+        DamagedCase{"IntTooBig", R"({"format":1,"ints":{"a":4294967296}})", "not an integer"},
+        DamagedCase{"StringIsNumber", R"({"format":1,"strings":{"a":3}})", "not a string"},
+        DamagedCase{"KeyOfBothKinds", R"({"format":1,"ints":{"a":1},"strings":{"a":"x"}})", "both"},
+        // Once a crash while reading, at every start.
+        DamagedCase{"FormatNested100000Deep",
+                    "{\"format\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                    "arrays and objects nested deeper than 8 levels at line 1 col 18"},
+        DamagedCase{"FormatALongText", "{\"format\":\"" + std::string(100000, 'f') + "\"}",
+                    "format is \"ffff"},
+        DamagedCase{"TwoMegabyteFieldName", "{\"format\":1,\"" + std::string(2000000, 'k') + "\":1}",
+                    "a field name of 2000000 bytes (at most 256)"},
+        DamagedCase{"LongUnknownField", "{\"format\":1,\"" + std::string(200, 'u') + "\":1}",
+                    "unexpected field \"uuuu"},
+        DamagedCase{"LargerThanASavedGameCanBe", std::string(5 << 20, ' '), "is larger than 4194304 bytes"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PreferenceStoreTest, SecondDamagedFileDoesNotReplaceTheFirstCopy) {
@@ -222,6 +236,33 @@ TEST_F(PreferenceStoreTest, FailedRenameLeavesNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(file / "inside"));
     EXPECT_TRUE(store.hasUnsavedChanges());
     EXPECT_TRUE(capture.contains("rename"));
+}
+
+}  // namespace
+
+namespace {
+
+// A folder or a pipe where the saved game belongs: reported, left alone, never saved over,
+// and reading it never blocks.
+TEST_F(PreferenceStoreTest, SomethingElseInPlaceOfTheFileIsLeftAlone) {
+    for (const bool pipe : {false, true}) {
+        capture.lines.clear();
+        if (pipe)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_directory(file);
+        {
+            PreferenceStore store(file, &log);
+            EXPECT_FALSE(store.movedAside());
+            EXPECT_TRUE(capture.contains("is not a regular file"));
+            store.setInt("coins", 8);
+            EXPECT_FALSE(store.flush());
+        }
+        EXPECT_EQ(fs::is_fifo(file), pipe);
+        EXPECT_EQ(fs::is_directory(file), !pipe);
+        EXPECT_FALSE(fs::exists(temp));
+        fs::remove(file);
+    }
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/sdl/PixelFont.h"
+#include "platform/sdl/SpriteAtlas.h"
 #include "platform/sdl/SpriteText.h"
 
 using leap::sdl::PixelFont;
+using leap::sdl::SpriteAtlas;
 using leap::sdl::SpriteSheet;
 using leap::sdl::SpriteText;
 
@@ -68,13 +71,27 @@ TEST(SdlSpriteText, SplitsReferencesIntoSheetAndFrame) {
     EXPECT_EQ(b.frame, "");
 }
 
+// A frame of `rows` rows of `width` pixels, after a palette and a frame line (lines 1-3).
+std::string frameOf(std::size_t width, std::size_t rows) {
+    std::string text = "palette\na 112233\nframe\n";
+    for (std::size_t r = 0; r < rows; ++r) text += std::string(width, 'a') + "\n";
+    return text;
+}
+
+std::string framesOf(int count) {
+    std::string text = "palette\na 112233\n";
+    for (int i = 0; i < count; ++i) text += "frame\na\n";
+    return text;
+}
+
 TEST(SdlSpriteText, DamagedFilesNameTheFileAndLine) {
     struct Case {
         const char* what;
-        const char* text;
+        std::string text;
         int line;
         const char* says;
     };
+    const std::string longLine(100000, 'z');
     const Case cases[] = {
         {"unknown palette char", "palette\na 112233\nframe\naa\naz\n", 5, "unknown palette character 'z'"},
         {"ragged rows", "palette\na 112233\nframe\naaa\naa\n", 5, "row is 2 wide"},
@@ -87,6 +104,14 @@ TEST(SdlSpriteText, DamagedFilesNameTheFileAndLine) {
         {"duplicate palette char", "palette\na 112233\na 445566\nframe\na\n", 3, "defined twice"},
         {"empty frame", "palette\na 112233\nframe x\nframe y\na\n", 3, "frame 'x' has no rows"},
         {"no frames", "palette\na 112233\n", 2, "no frames"},
+        // Frames an atlas page cannot hold: once written past the page, or a page of 131072².
+        {"a frame wider than a page", frameOf(1100000, 1), 4,
+         "row is 1100000 pixels wide; a frame is at most 1022 (an atlas page)"},
+        {"a frame as wide as a page allows", frameOf(1022, 1), 0, nullptr},
+        {"a frame taller than a page", frameOf(1, 70000), 1026,
+         "frame '0' is taller than 1022 rows (an atlas page)"},
+        {"too many frames", framesOf(1025), 2051, "more than 1024 frames"},
+        {"a long line is quoted short", longLine, 1, "found 'zzzzzzzzzz"},
     };
     for (const Case& c : cases) {
         auto r = SpriteText::parse(c.text, "bad.txt", "bad");
@@ -98,7 +123,46 @@ TEST(SdlSpriteText, DamagedFilesNameTheFileAndLine) {
         EXPECT_EQ(r.error.rfind("bad.txt:" + std::to_string(c.line) + ": ", 0), 0u)
             << c.what << ": " << r.error;
         EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_LT(r.error.size(), 200u) << c.what;
     }
+}
+
+TEST(SdlSpriteText, FilesThatCannotBeReadSaySo) {
+    EXPECT_EQ(SpriteText::load("/dev/zero").error, "/dev/zero: is larger than 4194304 bytes; not read");
+    EXPECT_EQ(SpriteText::load(kSprites).error, kSprites.string() + ": cannot be read (a folder)");
+}
+
+// A sheet made some other way (a PNG) is held to the same size: reported, left out, and the rest
+// still packs.
+TEST(SdlSpriteAtlas, ASheetLargerThanAPageIsLeftOutAndReported) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    auto sheetOf = [](const char* name, int w, int h) {
+        SpriteSheet sheet;
+        sheet.name = name;
+        sheet.frameWidth = w;
+        sheet.frameHeight = h;
+        sheet.frames.push_back(
+            {"0", w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * h, 0xffu)});
+        return sheet;
+    };
+    leap::Log log;
+    leap::LogCapture capture;
+    log.setSink(capture.sink());
+    {
+        SpriteAtlas atlas;
+        atlas.loadSheets(renderer,
+                         {sheetOf("wide", 2000, 1), sheetOf("big", 1022, 1022), sheetOf("dot", 1, 1)}, log);
+        EXPECT_EQ(atlas.sheetCount(), 2u);
+        EXPECT_TRUE(capture.contains("sprite 'wide': a frame of 2000x1 is larger than an atlas page allows"));
+        EXPECT_TRUE(atlas.resolve("big").frame);
+        EXPECT_TRUE(atlas.resolve("dot").frame);
+        EXPECT_FALSE(atlas.resolve("wide").frame);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 TEST(SdlSpriteText, MissingFileIsAnErrorNamingIt) {

@@ -1,14 +1,26 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/TextCut.h"
+#include "platform/TextFile.h"
 #include "platform/UI.h"
 
 namespace {
+
+// Long enough for hours of scripted play.
+constexpr std::size_t kMaxScriptBytes = 16 << 20;
+
+std::string inQuotes(const std::string& text) {
+    return "\"" + leap::cutText(text) + "\"";
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 const std::map<std::string, leap::Key, std::less<>>& keyNames() {
     static const std::map<std::string, leap::Key, std::less<>> names = [] {
@@ -86,28 +98,30 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         words >> actionText >> target >> extra;
         InputEvent e;
         e.line = number;
-        if (frameText.empty() || !std::all_of(frameText.begin(), frameText.end(), ::isdigit))
-            return fail("frame \"" + frameText + "\" is not a whole number");
+        if (frameText.empty() || !std::all_of(frameText.begin(), frameText.end(), isDigit))
+            return fail("frame " + inQuotes(frameText) + " is not a whole number");
         try {
             e.frame = std::stoull(frameText);
         } catch (const std::exception&) {
-            return fail("frame \"" + frameText + "\" is too large");
+            return fail("frame " + inQuotes(frameText) + " is too large");
         }
         auto action = actionNames().find(actionText);
         if (action == actionNames().end())
-            return fail("unknown action \"" + actionText + "\" (down, up, press, release, tap, pause, resume)");
+            return fail("unknown action " + inQuotes(actionText) +
+                        " (down, up, press, release, tap, pause, resume)");
         e.action = action->second;
         using A = InputEvent::Action;
         bool wantsTarget = e.action != A::Pause && e.action != A::Resume;
-        if (wantsTarget && target.empty()) return fail("\"" + actionText + "\" needs a target");
-        if (!wantsTarget && !target.empty()) return fail("\"" + actionText + "\" takes no target");
-        if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the target");
+        if (wantsTarget && target.empty()) return fail(inQuotes(actionText) + " needs a target");
+        if (!wantsTarget && !target.empty()) return fail(inQuotes(actionText) + " takes no target");
+        if (!extra.empty()) return fail("unexpected " + inQuotes(extra) + " after the target");
         if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
-            return fail("unknown key \"" + target +
-                        "\" (left, right, up, down, space, escape, shoot, enter, menu-left, menu-right, "
+            return fail("unknown key " + inQuotes(target) +
+                        " (left, right, up, down, space, escape, shoot, enter, menu-left, menu-right, "
                         "menu-up, menu-down, accept, back)");
         if (!events.empty() && e.frame < events.back().frame)
-            return fail("frame " + frameText + " comes after frame " + std::to_string(events.back().frame));
+            return fail("frame " + std::to_string(e.frame) + " comes after frame " +
+                        std::to_string(events.back().frame));
         e.target = target;
         events.push_back(std::move(e));
     }
@@ -115,11 +129,9 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
 }
 
 std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return InputScriptError{"leapling: cannot read input script " + path.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path.string());
+    leap::TextFileResult file = leap::TextFile::read(path, kMaxScriptBytes);
+    if (!file.text) return InputScriptError{"leapling: input script " + path.string() + " " + file.error};
+    return parseInputScript(*file.text, path.string());
 }
 
 InputPlayer::InputPlayer(std::vector<InputEvent> events) : m_events(std::move(events)) {}
@@ -142,8 +154,8 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
             leap::GameObject* object = engine.scene().find(e.target);
             leap::Button* button = object ? object->getComponent<leap::Button>() : nullptr;
             if (!button) {
-                engine.log().warning("input script line " + std::to_string(e.line) + ": no active button named \"" +
-                                     e.target + "\"");
+                engine.log().warning("input script line " + std::to_string(e.line) +
+                                     ": no active button named " + inQuotes(e.target));
                 break;
             }
             // As a pointer's press does, a pressed button takes the focus.

@@ -1,9 +1,11 @@
 #include "app/Runner.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "app/DesktopServices.h"
 #include "app/InputRecorder.h"
@@ -38,11 +40,19 @@ public:
             m_out = &std::cout;
             return true;
         }
+        errno = 0;
         m_file.open(*target, std::ios::binary | std::ios::trunc);
         m_out = &m_file;
-        return m_file.good();
+        return good();
     }
     bool toStdout() const { return m_out == &std::cout; }
+    // False once a line could not be written (a full disk, a closed pipe).
+    bool good() {
+        if (m_out && !m_out->good() && !m_error) m_error = errno ? errno : EIO;
+        return m_error == 0;
+    }
+    // Why the trace could not be written.
+    std::string failure() const { return std::generic_category().message(m_error); }
     void frame(leap::Engine& engine, std::uint64_t frame) {
         if (!m_out) return;
         leap::OrderedJson line;
@@ -52,17 +62,27 @@ public:
         if (m_withObjects) addObjectTraceFields(engine, line);
         *m_out << line.dump() << '\n';
     }
-    void summary(const std::string& text) {
+    // False when the trace could not be written to the end.
+    bool summary(const std::string& text) {
         if (m_out) *m_out << text << '\n';
         if (!toStdout()) std::cout << text << '\n';
         if (m_out) m_out->flush();
+        return good();
     }
 
 private:
     std::ofstream m_file;
     std::ostream* m_out = nullptr;
     bool m_withObjects = false;
+    int m_error = 0;
 };
+
+int traceFailed(const RunOptions& o, const TraceWriter& trace) {
+    std::cerr << "leapling: cannot write trace "
+              << (*o.trace == "-" ? "to standard output" : "file " + *o.trace) << " (" << trace.failure()
+              << ")\n";
+    return 2;
+}
 
 std::string summaryLine(leap::Engine& engine, std::uint64_t frames) {
     RunOutcome outcome = runOutcome(engine);
@@ -74,6 +94,12 @@ std::string summaryLine(leap::Engine& engine, std::uint64_t frames) {
     s["score"] = outcome.score;
     s["frames"] = frames;
     return s.dump();
+}
+
+// One line per problem; 2 when the file could not be read at all, 1 when it is a bad level.
+int reportBadLevel(const LevelLoadResult& loaded) {
+    for (const auto& p : loaded.problems) std::cerr << formatProblem(p) << '\n';
+    return loaded.unreadable ? 2 : 1;
 }
 
 // --record: the run's input written down as a script while it plays.
@@ -121,12 +147,7 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     std::optional<LevelData> levelFromFile;
     if (o.levelFile) {
         LevelLoadResult loaded = loadLevelFile(*o.levelFile, s.content->catalog);
-        if (!loaded.level) {
-            bool unreadable = loaded.problems.size() == 1 &&
-                              loaded.problems.front().what.find("cannot be read") != std::string::npos;
-            for (const auto& p : loaded.problems) std::cerr << formatProblem(p) << '\n';
-            return unreadable ? 2 : 1;
-        }
+        if (!loaded.level) return reportBadLevel(loaded);
         levelFromFile = std::move(loaded.level);
     }
 
@@ -181,10 +202,7 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     }
     if (first != "0A" && first != "0B") {
         LevelLoadResult loaded = loadLevelFile(s.content->levelFile(std::stoi(first)), s.content->catalog);
-        if (!loaded.level) {
-            for (const auto& p : loaded.problems) std::cerr << formatProblem(p) << '\n';
-            return 1;
-        }
+        if (!loaded.level) return reportBadLevel(loaded);
     }
     s.engine->loadSceneNow(first);
     return 0;
@@ -194,10 +212,7 @@ int runHeadless(const RunOptions& o) {
     Session s;
     if (int status = prepare(o, s, {}, false)) return status;
     TraceWriter trace;
-    if (!trace.open(o.trace, o.traceObjects)) {
-        std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
-        return 2;
-    }
+    if (!trace.open(o.trace, o.traceObjects)) return traceFailed(o, trace);
     Recording recording;
     if (!recording.start(o.record, *s.engine)) {
         std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
@@ -210,6 +225,10 @@ int runHeadless(const RunOptions& o) {
         s.engine->step();
         recording.frameDone(frame);
         trace.frame(*s.engine, frame);
+        if (!trace.good()) {
+            s.engine->shutdown();
+            return traceFailed(o, trace);
+        }
         if (s.engine->quitRequested()) {
             ++frame;
             break;
@@ -220,7 +239,7 @@ int runHeadless(const RunOptions& o) {
         }
     }
     s.engine->shutdown();
-    trace.summary(summaryLine(*s.engine, frame));
+    if (!trace.summary(summaryLine(*s.engine, frame))) return traceFailed(o, trace);
     if (!recording.stop()) {
         std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
         return 2;
@@ -262,10 +281,7 @@ int runWindowed(const RunOptions& o) {
     // of a player; warnings and errors still show.
     if (!o.verbose) s.engine->log().setMinimumLevel(leap::LogLevel::Warning);
     TraceWriter trace;
-    if (!trace.open(o.trace, o.traceObjects)) {
-        std::cerr << "leapling: cannot write trace file " << *o.trace << '\n';
-        return 2;
-    }
+    if (!trace.open(o.trace, o.traceObjects)) return traceFailed(o, trace);
     Recording recording;
     if (!recording.start(o.record, *s.engine)) {
         std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
@@ -278,11 +294,13 @@ int runWindowed(const RunOptions& o) {
         frames = f + 1;
         recording.frameDone(f);
         trace.frame(*s.engine, f);
+        if (!trace.good()) return false;
         return !o.frames || frames < *o.frames;
     };
     int status = frontend->run(*s.engine, hooks);
     s.engine->shutdown();
-    if (o.trace) trace.summary(summaryLine(*s.engine, frames));
+    if (!trace.good()) return traceFailed(o, trace);
+    if (o.trace && !trace.summary(summaryLine(*s.engine, frames))) return traceFailed(o, trace);
     if (!recording.stop()) {
         std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
         return 2;

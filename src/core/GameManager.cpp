@@ -45,18 +45,31 @@ void GameManager::Awake() {
 void GameManager::LoadGameData() {
     leap::PreferenceStore& prefs = engine().prefs();
     auto flag = [&](const char* key, int fallback) { return prefs.getInt(key, fallback) != 0; };
-    levelsUnlocked = prefs.getInt("levelsUnlocked", 1);
-    gemsOwned = prefs.getInt("gemsOwned", 0);
+    // A value outside what the game can reach (a damaged or edited store) is brought back into
+    // range here; the store keeps what it holds until the game writes that key itself.
+    auto ranged = [&](const std::string& key, int fallback, int lo, int hi) {
+        const int stored = prefs.getInt(key, fallback);
+        const int value = std::clamp(stored, lo, hi);
+        if (value != stored)
+            engine().log().info("Saved game: " + key + " is " + std::to_string(stored) + ", outside " +
+                                std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+                                std::to_string(value));
+        return value;
+    };
+    // After the last level is won the count stands one past it.
+    levelsUnlocked = ranged("levelsUnlocked", 1, 1, levelCount + 1);
+    gemsOwned = ranged("gemsOwned", 0, 0, kMaxGems);
     superPlayer = flag("superPlayer", 0);
     PyjamasUnlocked = flag("PyjamasUnlocked", 0);
     PirateUnlocked = flag("PirateUnlocked", 0);
     BearUnlocked = flag("BearUnlocked", 0);
     GentlemanUnlocked = flag("GentlemanUnlocked", 0);
     NinjaUnlocked = flag("NinjaUnlocked", 0);
-    skinSelected = prefs.getInt("skinSelected", 0);
+    skinSelected = ranged("skinSelected", 0, 0, kSkinCount - 1);
     IsSoundEnabled = flag("IsSoundEnabled", 1);
     playerRated = flag("playerRated", 0);
-    for (int level = 1; level <= levelCount; ++level) *starsField(level) = prefs.getInt(starsKey(level), 0);
+    for (int level = 1; level <= levelCount; ++level)
+        *starsField(level) = ranged(starsKey(level), 0, 0, kMaxStars);
 }
 
 int* GameManager::starsField(int level) {

@@ -37,6 +37,8 @@ public:
     bool playerRated = false;
 
     static constexpr int kMaxGems = 999999999;
+    static constexpr int kMaxStars = 3;
+    static constexpr int kSkinCount = 6;  // the default and five to buy
 
     void Awake() override;
 

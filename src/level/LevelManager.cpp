@@ -234,7 +234,8 @@ void LevelManager::DecreaseGameSecleft() {
 }
 
 void LevelManager::IncreaseScore(int score, leap::Vec3 objectPos) {
-    scoreObtainedInLevel += score;
+    // A level full of high scores must not wrap the count.
+    scoreObtainedInLevel = leap::addSaturated(scoreObtainedInLevel, score);
     if (scoreText) scoreText->text = padded(scoreObtainedInLevel, 6);
     if (score <= 0) return;
     if (scoreTextAnim) scoreTextAnim->play(kTextShrink);
@@ -253,7 +254,7 @@ void LevelManager::IncreaseScore(int score, leap::Vec3 objectPos) {
 
 void LevelManager::IncreaseScore(int score) {
     if (score < 1) return;
-    scoreObtainedInLevel += score;
+    scoreObtainedInLevel = leap::addSaturated(scoreObtainedInLevel, score);
     if (scoreText) scoreText->text = padded(scoreObtainedInLevel, 6);
     if (scoreTextAnim) scoreTextAnim->play(kTextShrink);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cmath>
 
 namespace leap {
@@ -97,5 +98,11 @@ inline float moveTowards(float current, float target, float maxDelta) {
 }
 
 inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// a + b, held at the ends of int instead of wrapping.
+inline int addSaturated(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : static_cast<int>(sum));
+}
 
 }  // namespace leap

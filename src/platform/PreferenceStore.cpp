@@ -3,12 +3,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/Json.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
+#include "platform/TextCut.h"
+#include "platform/TextFile.h"
 
 #ifdef _WIN32
 #include <cstdio>
@@ -26,6 +27,10 @@ namespace {
 constexpr int kFormat = 1;
 // Bounded so a folder full of old damaged copies cannot stall start-up.
 constexpr int kMaxDamagedCopies = 1000;
+// A saved game is a few hundred bytes; anything near this is not one.
+constexpr std::size_t kMaxFileBytes = 4 << 20;
+// The record is an object of two flat objects.
+constexpr JsonLimits kJsonLimits{8, 256};
 
 void report(Log* log, const std::string& line) {
     if (log) {
@@ -36,26 +41,27 @@ void report(Log* log, const std::string& line) {
     }
 }
 
-std::string quoted(const std::string& key) { return "\"" + key + "\""; }
+std::string quoted(const std::string& key) {
+    return "\"" + cutText(key) + "\"";
+}
 
-std::string systemError(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string systemError(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 // Empty when the text is a valid record; otherwise what is wrong with it.
 std::string readRecord(const std::string& text, std::map<std::string, int, std::less<>>& ints,
                        std::map<std::string, std::string, std::less<>>& strings) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return "not valid JSON (byte " + std::to_string(e.byte) + ")";
-    }
+    JsonReadResult read = JsonReader::read(text, kJsonLimits);
+    if (!read.value) return read.error + (read.where.empty() ? "" : " at " + read.where);
+    const Json& root = *read.value;
     if (!root.is_object()) return "not a JSON object";
     for (const auto& [key, value] : root.items())
         if (key != "format" && key != "ints" && key != "strings") return "unexpected field " + quoted(key);
     const auto format = root.find("format");
     if (format == root.end()) return "no \"format\" field";
     if (!format->is_number_integer() || *format != kFormat)
-        return "format is " + format->dump() + ", expected " + std::to_string(kFormat);
+        return "format is " + cutText(format->dump()) + ", expected " + std::to_string(kFormat);
 
     if (const auto found = root.find("ints"); found != root.end()) {
         if (!found->is_object()) return "\"ints\" is not an object";
@@ -102,7 +108,9 @@ bool writeSynced(const fs::path& temp, const std::string& data, std::string& err
     return ok;
 }
 
-bool syncFolder(const fs::path&, std::string&) { return true; }
+bool syncFolder(const fs::path&, std::string&) {
+    return true;
+}
 
 #else
 
@@ -228,15 +236,21 @@ void PreferenceStore::load() {
         m_saveBlocked = true;
         return;
     }
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in.is_open()) {
-        moveAside("cannot be read");
+    const TextFileResult file = TextFile::read(m_file, kMaxFileBytes);
+    if (!file.text) {
+        moveAside(file.error);
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::map<std::string, int, std::less<>> ints;
     std::map<std::string, std::string, std::less<>> strings;
-    if (std::string problem = readRecord(text, ints, strings); !problem.empty()) {
+    std::string problem;
+    try {
+        problem = readRecord(*file.text, ints, strings);
+    } catch (const std::exception& e) {
+        // Whatever the reader did not foresee (memory, a value shape) still leaves the file aside.
+        problem = std::string("cannot be read: ") + e.what();
+    }
+    if (!problem.empty()) {
         moveAside(problem);
         return;
     }
@@ -252,14 +266,15 @@ void PreferenceStore::moveAside(const std::string& problem) {
         bool taken = false;
         if (claimName(m_file, target, taken, error)) {
             m_movedAside = target;
-            report(m_log, "Preferences file " + m_file.string() + " is damaged (" + problem + "); moved it to " +
-                              target.string() + " and starting from defaults");
+            report(m_log, "Preferences file " + m_file.string() + " is damaged (" + problem +
+                              "); moved it to " + target.string() + " and starting from defaults");
             return;
         }
     }
     if (error.empty()) error = "no free name";
-    report(m_log, "Preferences file " + m_file.string() + " is damaged (" + problem + ") and could not be moved aside (" +
-                      error + "); starting from defaults and not saving over it");
+    report(m_log, "Preferences file " + m_file.string() + " is damaged (" + problem +
+                      ") and could not be moved aside (" + error +
+                      "); starting from defaults and not saving over it");
     m_saveBlocked = true;
 }
 
@@ -328,7 +343,8 @@ void PreferenceStore::deleteAll() {
 bool PreferenceStore::flush() {
     if (m_file.empty() || !m_dirty) return true;
     if (m_saveBlocked) {
-        report(m_log, "Preferences not saved: " + m_file.string() + " was unreadable at start and is kept as it is");
+        report(m_log,
+               "Preferences not saved: " + m_file.string() + " was unreadable at start and is kept as it is");
         return false;
     }
     Json root = Json::object();
@@ -342,7 +358,8 @@ bool PreferenceStore::flush() {
         data = root.dump(1) + "\n";
     } catch (const Json::type_error&) {
         // Text that is not UTF-8 cannot go into JSON as it is; keep the rest of the record.
-        report(m_log, "Preferences: a stored string is not valid UTF-8; saving it with replacement characters");
+        report(m_log,
+               "Preferences: a stored string is not valid UTF-8; saving it with replacement characters");
         data = root.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
     }
     std::string error;

@@ -21,9 +21,7 @@ int convertLevelFile(const fs::path& in, const fs::path& out, const fs::path& ti
     const LevelLoadResult checked = loadLevelFile(in, catalog);
     if (!checked.level) {
         for (const auto& p : checked.problems) err << formatProblem(p) << '\n';
-        const bool unreadable = checked.problems.size() == 1 &&
-                                checked.problems.front().what.find("cannot be read") != std::string::npos;
-        return unreadable ? 2 : 1;
+        return checked.unreadable ? 2 : 1;
     }
     std::ifstream file(in, std::ios::binary);
     std::stringstream text;

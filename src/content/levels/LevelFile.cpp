@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -10,8 +9,11 @@
 #include "content/levels/LevelLegend.h"
 #include "content/levels/TiledMap.h"
 #include "content/prefabs/PrefabCatalog.h"
+#include "platform/TextCut.h"
+#include "platform/TextFile.h"
 
 using leap::Json;
+using Limits = LevelLimits;
 
 namespace {
 
@@ -26,9 +28,7 @@ constexpr std::string_view kTopFields[] = {"format",  "number", "world",  "theme
 
 // A value as the author wrote it, short enough for one line.
 std::string show(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+    return leap::cutText(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 std::string showChar(char c) {
@@ -77,11 +77,20 @@ class Checker {
 public:
     Checker(std::string file, const PrefabCatalog& catalog) : m_file(std::move(file)), m_catalog(catalog) {}
 
-    std::vector<LevelProblem> takeProblems() { return std::move(m_problems); }
     bool ok() const { return m_problems.empty(); }
 
     void problem(std::string where, std::string what) {
-        m_problems.push_back({m_file, std::move(where), std::move(what)});
+        if (m_problems.size() < Limits::kMaxProblems)
+            m_problems.push_back({m_file, std::move(where), std::move(what)});
+        else
+            ++m_unlisted;
+    }
+
+    std::vector<LevelProblem> takeProblems() {
+        if (m_unlisted > 0)
+            m_problems.push_back({m_file, "", "and " + std::to_string(m_unlisted) + " more problems"});
+        m_unlisted = 0;
+        return std::move(m_problems);
     }
 
     LevelData check(const Json& root) {
@@ -109,11 +118,19 @@ public:
         }
 
         const bool gridOk = readTiles(root, level);
+        // Without a usable grid, positions are still held to the largest level there can be.
+        const double width = gridOk ? level.width() : Limits::kMaxWidth;
+        const double height = gridOk ? level.height() : Limits::kMaxHeight;
+        m_bounds = {-Limits::kMargin, width + Limits::kMargin, -Limits::kMargin, height + Limits::kMargin};
         readLegend(root, level);
         std::vector<ObjectSpec> tileObjects = readTileObjects(level);
         readObjects(root, level);
         level.objects.insert(level.objects.end(), std::make_move_iterator(tileObjects.begin()),
                              std::make_move_iterator(tileObjects.end()));
+        if (level.objects.size() > static_cast<std::size_t>(Limits::kMaxObjects))
+            problem("objects", std::to_string(level.objects.size()) +
+                                   " objects placed by entries and tiles (at most " +
+                                   std::to_string(Limits::kMaxObjects) + ")");
         readPlayer(root, level, gridOk);
         return level;
     }
@@ -172,7 +189,29 @@ private:
         return text;
     }
 
-    std::optional<double> finiteNumber(const Json& object, const char* key, const std::string& prefix) {
+    // Where a position may stand: the tile grid and a margin around it.
+    struct Bounds {
+        double xMin, xMax, yMin, yMax;
+    };
+
+    std::pair<double, double> range(PropSpec::Axis axis) const {
+        return axis == PropSpec::Axis::X ? std::pair{m_bounds.xMin, m_bounds.xMax}
+                                         : std::pair{m_bounds.yMin, m_bounds.yMax};
+    }
+
+    static std::string showRange(std::pair<double, double> r) {
+        return showNumber(r.first) + ".." + showNumber(r.second);
+    }
+
+    bool inLevel(double v, PropSpec::Axis axis) const {
+        const auto [lo, hi] = range(axis);
+        return std::isfinite(v) && v >= lo && v <= hi;
+    }
+
+    // A coordinate of the level: a finite number within the grid and its margin, so it stays
+    // a finite float the physics can place.
+    std::optional<double> coordinate(const Json& object, const char* key, const std::string& prefix,
+                                     PropSpec::Axis axis) {
         const Json* value = required(object, key, prefix);
         if (!value) return std::nullopt;
         if (!value->is_number()) {
@@ -180,8 +219,8 @@ private:
             return std::nullopt;
         }
         const double v = value->get<double>();
-        if (!std::isfinite(v)) {
-            problem(prefix + key, "must be a finite number");
+        if (!inLevel(v, axis)) {
+            problem(prefix + key, show(*value) + " is outside the level (" + showRange(range(axis)) + ")");
             return std::nullopt;
         }
         return v;
@@ -197,6 +236,11 @@ private:
         }
         if (tiles->empty()) {
             problem("tiles", "must have at least one row");
+            return false;
+        }
+        if (tiles->size() > static_cast<std::size_t>(Limits::kMaxHeight)) {
+            problem("tiles", std::to_string(tiles->size()) + " rows (at most " +
+                                 std::to_string(Limits::kMaxHeight) + ")");
             return false;
         }
         bool ok = true;
@@ -219,6 +263,10 @@ private:
                 if (size == 0) {
                     problem(where, "is empty");
                     ok = false;
+                } else if (size > static_cast<std::size_t>(Limits::kMaxWidth)) {
+                    problem(where, std::to_string(size) + " characters (at most " +
+                                       std::to_string(Limits::kMaxWidth) + ")");
+                    return false;
                 }
             } else if (size != *width) {
                 problem(where, "row " + std::to_string(r + 1) + " has " + std::to_string(size) +
@@ -226,6 +274,12 @@ private:
                                    std::to_string(*width));
                 ok = false;
             }
+        }
+        if (ok && width && *width * tiles->size() > static_cast<std::size_t>(Limits::kMaxCells)) {
+            problem("tiles", std::to_string(*width) + " x " + std::to_string(tiles->size()) +
+                                 " cells (at most " + std::to_string(Limits::kMaxCells) + ")");
+            level.tiles.clear();
+            return false;
         }
         return ok;
     }
@@ -253,8 +307,12 @@ private:
                 continue;
             }
             const auto& name = value.get_ref<const std::string&>();
+            if (name == kPlayerType) {
+                problem(where, std::string(kPlayerType) + " is placed only by the \"player\" entry");
+                continue;
+            }
             if (!knownLegendName(name)) {
-                problem(where, "type " + name + " is not available");
+                problem(where, "type " + leap::cutText(name) + " is not available");
                 continue;
             }
             level.legend[key[0]] = name;
@@ -285,8 +343,13 @@ private:
                 break;
         }
         const double v = value.get<double>();
+        if (spec.axis != PropSpec::Axis::None) {
+            if (!inLevel(v, spec.axis))
+                problem(where, show(value) + " is outside the level (" + showRange(range(spec.axis)) + ")");
+            return;
+        }
         if (!std::isfinite(v) || v < spec.min || v > spec.max)
-            problem(where, show(value) + " is outside " + showNumber(spec.min) + ".." + showNumber(spec.max));
+            problem(where, show(value) + " is outside " + showRange({spec.min, spec.max}));
     }
 
     void readProps(const Json& owner, const ObjectType* type, const std::string& typeName,
@@ -327,6 +390,11 @@ private:
             problem("objects", "must be an array, not " + kindOf(*found));
             return;
         }
+        if (found->size() > static_cast<std::size_t>(Limits::kMaxObjects)) {
+            problem("objects", std::to_string(found->size()) + " entries (at most " +
+                                   std::to_string(Limits::kMaxObjects) + ")");
+            return;
+        }
         for (std::size_t i = 0; i < found->size(); ++i) {
             const Json& entry = (*found)[i];
             const std::string name = "objects[" + std::to_string(i) + "]";
@@ -348,7 +416,13 @@ private:
             } else {
                 spec.type = typeName->get<std::string>();
                 type = m_catalog.find(spec.type);
-                if (!type) problem(prefix + "type", "unknown type " + show(*typeName));
+                if (spec.type == kPlayerType) {
+                    problem(prefix + "type",
+                            std::string(kPlayerType) + " is placed only by the \"player\" entry");
+                    type = nullptr;
+                } else if (!type) {
+                    problem(prefix + "type", "unknown type " + show(*typeName));
+                }
             }
         }
         const bool takesTarget = type && type->attachTarget;
@@ -357,8 +431,8 @@ private:
         if (takesTarget) known.push_back("target");
         if (takesMarkers) known.push_back("markers");
         unknownFields(entry, known, prefix);
-        const auto x = finiteNumber(entry, "x", prefix);
-        const auto y = finiteNumber(entry, "y", prefix);
+        const auto x = coordinate(entry, "x", prefix, PropSpec::Axis::X);
+        const auto y = coordinate(entry, "y", prefix, PropSpec::Axis::Y);
         spec.x = static_cast<float>(x.value_or(0));
         spec.y = static_cast<float>(y.value_or(0));
         // Props of an unknown type cannot be judged; the type's problem says enough.
@@ -397,8 +471,10 @@ private:
             }
             const double mx = value[0].get<double>();
             const double my = value[1].get<double>();
-            if (!std::isfinite(mx) || !std::isfinite(my)) {
-                problem(where, "must be finite numbers");
+            if (!inLevel(mx, PropSpec::Axis::X) || !inLevel(my, PropSpec::Axis::Y)) {
+                problem(where, show(value) + " is outside the level (x " +
+                                   showRange(range(PropSpec::Axis::X)) + ", y " +
+                                   showRange(range(PropSpec::Axis::Y)) + ")");
                 continue;
             }
             spec.markers[name] = {static_cast<float>(mx), static_cast<float>(my)};
@@ -418,6 +494,7 @@ private:
         };
         std::map<char, Seen> unknown;
         std::map<char, Seen> unavailable;
+        std::size_t tooMany = 0;
         const int height = level.height();
         std::optional<std::pair<int, int>> start;
         for (int r = 0; r < height; ++r) {
@@ -444,6 +521,11 @@ private:
                     unavailable.try_emplace(ch, Seen{r, c, 0}).first->second.count++;
                     continue;
                 }
+                // Past the cap the objects are only counted; the check below reports them.
+                if (objects.size() >= static_cast<std::size_t>(Limits::kMaxObjects)) {
+                    ++tooMany;
+                    continue;
+                }
                 ObjectSpec spec;
                 spec.type = name;
                 spec.x = static_cast<float>(c) + 0.5f;
@@ -454,6 +536,9 @@ private:
                 objects.push_back(std::move(spec));
             }
         }
+        if (tooMany > 0)
+            problem("tiles", std::to_string(objects.size() + tooMany) + " objects placed by tiles (at most " +
+                                 std::to_string(Limits::kMaxObjects) + ")");
         const auto cells = [](int count) {
             return count > 1 ? std::to_string(count) + " cells; the first is here" : std::string();
         };
@@ -494,8 +579,8 @@ private:
             return;
         }
         unknownFields(*found, {"x", "y", "props"}, "player.");
-        const auto x = finiteNumber(*found, "x", "player.");
-        const auto y = finiteNumber(*found, "y", "player.");
+        const auto x = coordinate(*found, "x", "player.", PropSpec::Axis::X);
+        const auto y = coordinate(*found, "y", "player.", PropSpec::Axis::Y);
         if (gridOk && x && (*x < 0 || *x > level.width()))
             problem("player.x",
                     showNumber(*x) + " is outside the tile grid (0.." + std::to_string(level.width()) + ")");
@@ -512,23 +597,9 @@ private:
     std::string m_file;
     const PrefabCatalog& m_catalog;
     std::vector<LevelProblem> m_problems;
+    std::size_t m_unlisted = 0;
+    Bounds m_bounds{};
 };
-
-// "line L col C" of a byte position as the parser counts it (1-based, the byte it stopped at).
-std::string textPosition(const std::string& text, std::size_t byte) {
-    int line = 1;
-    int col = 1;
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + " col " + std::to_string(col);
-}
 
 }  // namespace
 
@@ -539,25 +610,12 @@ std::string formatProblem(const LevelProblem& problem) {
 
 LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog) {
     LevelLoadResult result;
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string reason = e.what();
-        // Keep the parser's own explanation, without its exception prefix.
-        if (const auto colon = reason.find(": "); colon != std::string::npos)
-            reason = reason.substr(colon + 2);
-        result.problems.push_back(
-            {std::move(fileLabel), textPosition(text, e.byte), "not valid JSON: " + reason});
-        return result;
-    } catch (const std::exception& e) {
-        std::string reason = e.what();
-        if (const auto bracket = reason.find("] ");
-            reason.starts_with("[json.") && bracket != std::string::npos)
-            reason = reason.substr(bracket + 2);
-        result.problems.push_back({std::move(fileLabel), "", "not valid JSON: " + reason});
+    leap::JsonReadResult read = leap::JsonReader::read(text, Limits::kJson);
+    if (!read.value) {
+        result.problems.push_back({std::move(fileLabel), std::move(read.where), std::move(read.error)});
         return result;
     }
+    const Json& root = *read.value;
     // A map saved by Tiled is read as the level it holds, and its problems named as the map
     // names its objects.
     if (isTiledMap(root)) {
@@ -591,12 +649,11 @@ LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const Pr
 
 LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog) {
     std::string label = path.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return {std::nullopt, {{label, "", "cannot be read (a folder)"}}};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return {std::nullopt, {{label, "", "cannot be read"}}};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {std::nullopt, {{label, "", "cannot be read"}}};
-    return parseLevel(text, std::move(label), catalog);
+    leap::TextFileResult file = leap::TextFile::read(path, Limits::kMaxFileBytes);
+    if (!file.text) {
+        LevelLoadResult result{std::nullopt, {{std::move(label), "", file.error}}};
+        result.unreadable = true;
+        return result;
+    }
+    return parseLevel(*file.text, std::move(label), catalog);
 }

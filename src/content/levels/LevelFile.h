@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/Json.h"
+#include "platform/JsonReader.h"
 #include "platform/Math.h"
 
 class PrefabCatalog;
@@ -65,10 +67,26 @@ std::string formatProblem(const LevelProblem& problem);
 struct LevelLoadResult {
     std::optional<LevelData> level;
     std::vector<LevelProblem> problems;
+    bool unreadable = false;  // the file itself could not be read (missing, a folder, too large)
+};
+
+// What a level file may hold: beyond these it is refused before anything is built.
+struct LevelLimits {
+    static constexpr std::size_t kMaxFileBytes = 8 << 20;
+    static constexpr int kMaxWidth = 20000;  // cells
+    static constexpr int kMaxHeight = 500;
+    static constexpr int kMaxCells = 1000000;
+    static constexpr int kMaxObjects = 50000;  // entries and tile objects together
+    // How far outside the tile grid a position (object, marker, prop) may stand, in cells.
+    static constexpr int kMargin = 64;
+    static constexpr std::size_t kMaxProblems = 100;  // reported; the rest are counted
+    // Deep enough for a target inside a target inside ..., a dozen times over.
+    static constexpr leap::JsonLimits kJson{20, 128, 1 << 16};
 };
 
 // A level file's text: the game's own JSON form, or a Tiled JSON map.
 LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog);
 // A level in the game's own form, already parsed.
-LevelLoadResult checkLevelJson(const nlohmann::json& root, std::string fileLabel, const PrefabCatalog& catalog);
+LevelLoadResult checkLevelJson(const nlohmann::json& root, std::string fileLabel,
+                               const PrefabCatalog& catalog);
 LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog);

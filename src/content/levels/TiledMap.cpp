@@ -168,12 +168,14 @@ private:
                     m_problems.add("map property legend", "must be a string holding a JSON object");
                     continue;
                 }
-                Json legend = Json::parse(value.get<std::string>(), nullptr, false);
-                if (legend.is_discarded()) {
-                    m_problems.add("map property legend", "is not valid JSON");
+                // Held to the level file's own limits: the text may nest as deep as it likes.
+                leap::JsonReadResult legend =
+                    leap::JsonReader::read(value.get<std::string>(), LevelLimits::kJson);
+                if (!legend.value) {
+                    m_problems.add("map property legend", legend.error);
                     continue;
                 }
-                level["legend"] = std::move(legend);
+                level["legend"] = std::move(*legend.value);
             } else {
                 // Unknown names pass through, so the level checker names them.
                 level[name] = value;
@@ -274,7 +276,10 @@ private:
     void readObjects(Json& level) {
         std::vector<Placed> placed;
         std::map<std::int64_t, std::size_t> byId;
-        for (const Json& layer : *field(m_map, "layers")) {
+        // A map without layers has its problem from readTiles already.
+        const Json* layers = field(m_map, "layers");
+        if (!layers || !layers->is_array()) return;
+        for (const Json& layer : *layers) {
             if (!field(layer, "type") || *field(layer, "type") != "objectgroup") continue;
             const Json* objects = field(layer, "objects");
             if (!objects || !objects->is_array()) continue;

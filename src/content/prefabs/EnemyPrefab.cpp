@@ -74,8 +74,8 @@ std::vector<EnemyProp> monsterProps(const std::vector<std::string>& names) {
     const std::vector<EnemyProp> all = {
         enemyField("MoveSpeed", PropSpec::floatRange(-20, 20), &Monster::MoveSpeed),
         enemyField("isSmart", PropSpec::boolean(), &Monster::isSmart),
-        {"patrolLeft", PropSpec::floatRange(-1000, 10000), none},
-        {"patrolRight", PropSpec::floatRange(-1000, 10000), none},
+        {"patrolLeft", PropSpec::positionX(), none},
+        {"patrolRight", PropSpec::positionX(), none},
         enemyField("stompable", PropSpec::boolean(), &Monster::stompable),
         enemyField("PlayerBounceForce", PropSpec::floatRange(0, 100), &Monster::PlayerBounceForce),
         enemyField("WaitSecBeforeFade", PropSpec::floatRange(0, 30), &Monster::WaitSecBeforeFade),

@@ -87,8 +87,8 @@ ObjectType movingPlatformType() {
 ObjectType cyclicPlatformType() {
     using P = CyclicPlatform;
     return platformType<P>("CyclicPlatform", "cyclic",
-                           {{"topPos", &P::topPos, PropSpec::floatRange(-100, 1000)},
-                            {"bottomPos", &P::bottomPos, PropSpec::floatRange(-100, 1000)},
+                           {{"topPos", &P::topPos, PropSpec::positionY()},
+                            {"bottomPos", &P::bottomPos, PropSpec::positionY()},
                             {"moveSpeed", &P::moveSpeed, PropSpec::floatRange(-20, kMaxRise)}});
 }
 

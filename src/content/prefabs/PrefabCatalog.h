@@ -16,16 +16,23 @@ class Scene;
 struct ObjectSpec;
 
 // What a level file may set on one tunable of an object type.
+// Every number is checked as a double against its range, so the range must fit the field the
+// value lands in (a float, an int) and stay finite.
 struct PropSpec {
     enum class Kind { Float, Int, Bool, String };
+    // A world coordinate: its range is the level's own extent (and margin), not min..max.
+    enum class Axis { None, X, Y };
     Kind kind = Kind::Float;
     double min = 0;  // numbers only, both ends allowed
     double max = 0;
+    Axis axis = Axis::None;
 
     static PropSpec floatRange(double lo, double hi) { return {Kind::Float, lo, hi}; }
     static PropSpec intRange(double lo, double hi) { return {Kind::Int, lo, hi}; }
     static PropSpec boolean() { return {Kind::Bool, 0, 0}; }
     static PropSpec text() { return {Kind::String, 0, 0}; }
+    static PropSpec positionX() { return {Kind::Float, 0, 0, Axis::X}; }
+    static PropSpec positionY() { return {Kind::Float, 0, 0, Axis::Y}; }
 };
 
 // An object type a level file may name: its tunables and the function that builds it.

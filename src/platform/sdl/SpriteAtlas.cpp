@@ -29,6 +29,13 @@ std::optional<SpriteSheet> loadPng(const std::filesystem::path& path, const std:
     sheet.name = path.stem().string();
     int fw = text ? text->frameWidth : rgba->w;
     int fh = text ? text->frameHeight : rgba->h;
+    if (fw > SpriteText::kMaxFrameSide || fh > SpriteText::kMaxFrameSide) {
+        log.error(path.string() + ": a frame of " + std::to_string(fw) + "x" + std::to_string(fh) +
+                  " is larger than an atlas page allows (" + std::to_string(SpriteText::kMaxFrameSide) +
+                  " a side)");
+        SDL_FreeSurface(rgba);
+        return std::nullopt;
+    }
     if (fw > rgba->w || fh > rgba->h) {
         log.error(path.string() + ": " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h) +
                   " is smaller than one frame of its text sprite");
@@ -90,6 +97,21 @@ void SpriteAtlas::load(SDL_Renderer* renderer, const std::filesystem::path& dir,
     }
     for (auto& [name, sheet] : parsed)
         if (sheet) sheets.push_back(std::move(*sheet));
+    loadSheets(renderer, std::move(sheets), log);
+}
+
+void SpriteAtlas::loadSheets(SDL_Renderer* renderer, std::vector<SpriteSheet> sheets, Log& log) {
+    m_log = &log;
+    // The text reader refuses such frames already; a sheet built any other way is held to it too,
+    // since a page never grows to fit.
+    std::erase_if(sheets, [&](const SpriteSheet& s) {
+        const bool tooLarge =
+            s.frameWidth > SpriteText::kMaxFrameSide || s.frameHeight > SpriteText::kMaxFrameSide;
+        if (tooLarge)
+            log.error("sprite '" + s.name + "': a frame of " + std::to_string(s.frameWidth) + "x" +
+                      std::to_string(s.frameHeight) + " is larger than an atlas page allows");
+        return tooLarge;
+    });
     for (const auto& s : sheets)
         if (s.name == "font") m_font = s;
     pack(renderer, sheets, log);
@@ -127,9 +149,8 @@ void SpriteAtlas::pack(SDL_Renderer* renderer, std::vector<SpriteSheet>& sheets,
             page->shelf = 0;
         }
         if (!page || page->y + it.h + 1 > page->size) {
-            int size = kPageSize;
-            while (size < it.w + 2 || size < it.h + 2) size *= 2;
-            pages.push_back({size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, 0u)});
+            pages.push_back(
+                {kPageSize, std::vector<std::uint32_t>(static_cast<std::size_t>(kPageSize) * kPageSize, 0u)});
             page = &pages.back();
         }
         const SpriteFrame& f = it.sheet->frames[it.frame];

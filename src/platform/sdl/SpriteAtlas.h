@@ -47,6 +47,8 @@ public:
 
     // Damaged files are reported (file and line) and left out; the rest loads.
     void load(SDL_Renderer* renderer, const std::filesystem::path& dir, Log& log);
+    // Packs sheets already read; one with a frame larger than a page is reported and left out.
+    void loadSheets(SDL_Renderer* renderer, std::vector<SpriteSheet> sheets, Log& log);
 
     // "NAME" or "NAME:FRAME"; empty for an unknown sprite (reported once).
     Resolved resolve(const std::string& reference);
@@ -55,7 +57,7 @@ public:
     std::size_t sheetCount() const { return m_sheets.size(); }
 
 private:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = SpriteText::kPageSize;
     void pack(SDL_Renderer* renderer, std::vector<SpriteSheet>& sheets, Log& log);
 
     std::vector<SDL_Texture*> m_pages;

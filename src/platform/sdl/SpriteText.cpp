@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+
+#include "platform/TextCut.h"
+#include "platform/TextFile.h"
 
 namespace leap::sdl {
 
@@ -97,7 +99,7 @@ private:
                 row(line, lineNo);
                 break;
             case Section::Header:
-                fail(lineNo, "expected 'palette', 'slice' or 'frame', found '" + std::string(line) + "'");
+                fail(lineNo, "expected 'palette', 'slice' or 'frame', found '" + cutText(line) + "'");
                 break;
         }
     }
@@ -111,7 +113,7 @@ private:
         }
         auto colour = parseHex(hex);
         if (!colour) {
-            fail(lineNo, "bad colour '" + std::string(hex) + "' for '" + c + "' (want RRGGBB or RRGGBBAA)");
+            fail(lineNo, "bad colour '" + cutText(hex) + "' for '" + c + "' (want RRGGBB or RRGGBBAA)");
             return;
         }
         if (m_declared[static_cast<unsigned char>(c)]) {
@@ -137,14 +139,29 @@ private:
     void startFrame(std::string_view name, int lineNo) {
         m_section = Section::Frame;
         m_frame = SpriteFrame{};
+        if (m_sheet.frames.size() >= SpriteText::kMaxFrames) {
+            fail(lineNo, "more than " + std::to_string(SpriteText::kMaxFrames) + " frames");
+            return;
+        }
         m_frame.name = name.empty() ? std::to_string(m_sheet.frames.size()) : std::string(name);
         for (const auto& f : m_sheet.frames)
-            if (f.name == m_frame.name) fail(lineNo, "frame '" + m_frame.name + "' is defined twice");
+            if (f.name == m_frame.name)
+                fail(lineNo, "frame '" + cutText(m_frame.name) + "' is defined twice");
         m_frameLine = lineNo;
         m_inFrame = true;
     }
 
     void row(std::string_view line, int lineNo) {
+        if (line.size() > static_cast<std::size_t>(SpriteText::kMaxFrameSide)) {
+            fail(lineNo, "row is " + std::to_string(line.size()) + " pixels wide; a frame is at most " +
+                             std::to_string(SpriteText::kMaxFrameSide) + " (an atlas page)");
+            return;
+        }
+        if (m_frame.height >= SpriteText::kMaxFrameSide) {
+            fail(lineNo, "frame '" + cutText(m_frame.name) + "' is taller than " +
+                             std::to_string(SpriteText::kMaxFrameSide) + " rows (an atlas page)");
+            return;
+        }
         int width = static_cast<int>(line.size());
         if (m_frame.height > 0 && width != m_frame.width) {
             fail(lineNo, "row is " + std::to_string(width) + " wide, the rows above are " +
@@ -167,15 +184,15 @@ private:
         if (!m_inFrame || !m_error.empty()) return;
         m_inFrame = false;
         if (m_frame.height == 0) {
-            fail(m_frameLine, "frame '" + m_frame.name + "' has no rows");
+            fail(m_frameLine, "frame '" + cutText(m_frame.name) + "' has no rows");
             return;
         }
         if (m_sheet.frames.empty()) {
             m_sheet.frameWidth = m_frame.width;
             m_sheet.frameHeight = m_frame.height;
         } else if (m_frame.width != m_sheet.frameWidth || m_frame.height != m_sheet.frameHeight) {
-            fail(m_frameLine, "frame '" + m_frame.name + "' is " + std::to_string(m_frame.width) + "x" +
-                                  std::to_string(m_frame.height) + ", the first frame is " +
+            fail(m_frameLine, "frame '" + cutText(m_frame.name) + "' is " + std::to_string(m_frame.width) +
+                                  "x" + std::to_string(m_frame.height) + ", the first frame is " +
                                   std::to_string(m_sheet.frameWidth) + "x" +
                                   std::to_string(m_sheet.frameHeight));
             return;
@@ -213,11 +230,9 @@ SpriteTextResult SpriteText::parse(std::string_view text, std::string_view fileN
 }
 
 SpriteTextResult SpriteText::load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path.string(), path.stem().string());
+    TextFileResult file = TextFile::read(path, kMaxFileBytes);
+    if (!file.text) return {std::nullopt, path.string() + ": " + file.error};
+    return parse(*file.text, path.string(), path.stem().string());
 }
 
 SpriteText::Reference SpriteText::splitReference(std::string_view reference) {

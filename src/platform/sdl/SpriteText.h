@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -55,6 +56,13 @@ struct SpriteTextResult {
 // '.' is transparent unless the palette says otherwise. Rows contain no spaces.
 class SpriteText {
 public:
+    // Sprites are packed into square texture pages with a pixel of space around each frame, so
+    // no frame may be larger than this on either side.
+    static constexpr int kPageSize = 1024;
+    static constexpr int kMaxFrameSide = kPageSize - 2;
+    static constexpr std::size_t kMaxFrames = 1024;
+    static constexpr std::size_t kMaxFileBytes = 4 << 20;
+
     static SpriteTextResult parse(std::string_view text, std::string_view fileName, std::string sheetName);
     // Reads the file; the sheet is named after the file's stem.
     static SpriteTextResult load(const std::filesystem::path& path);
