@@ -282,22 +282,22 @@ TEST(LevelFlow, KeysAloneTakeAScriptedRunFromThePlainStartIntoLevelOne) {
 }
 
 TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast) {
-    // The solution of level 3, then its won panel's NEXT: level 4 has no file yet.
-    std::ifstream solution(std::string(LEAP_TEST_DIR) + "/solutions/3.txt");
+    // The solution of level 5, then its won panel's NEXT: level 6 has no file yet.
+    std::ifstream solution(std::string(LEAP_TEST_DIR) + "/solutions/5.txt");
     std::stringstream script;
-    script << solution.rdbuf() << "1800 tap NextButton\n";
+    script << solution.rdbuf() << "1790 tap NextButton\n";
     const auto path =
         std::filesystem::temp_directory_path() / ("leapling-next-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(path) << script.str();
     const auto trace = path.string() + ".trace";
     auto run = runLeapling(
-        "--headless --scene 3 --frames 1900 --trace " + trace + " --input " + path.string(), true);
+        "--headless --scene 5 --frames 1900 --trace " + trace + " --input " + path.string(), true);
     std::ifstream traced(trace);
     std::stringstream lines;
     lines << traced.rdbuf();
     std::filesystem::remove(path);
     std::filesystem::remove(trace);
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{"3", "4", "0B"}));
-    EXPECT_NE(run.out.find("toast: LEVEL 4 IS COMING SOON"), std::string::npos);
+    EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{"5", "6", "0B"}));
+    EXPECT_NE(run.out.find("toast: LEVEL 6 IS COMING SOON"), std::string::npos);
 }

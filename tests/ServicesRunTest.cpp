@@ -31,10 +31,10 @@ struct RunDir {
     fs::path path;
 };
 
-// Level 1's solution, then: close the interstitial once it may close, watch the rewarded
+// Level 1 won with one star, then: close the interstitial once it may close, watch the rewarded
 // card for "+5 GEMS" to its end, close it.
 std::string wonAndRewardedScript(const fs::path& dir) {
-    std::ifstream in(std::string(LEAP_TEST_DIR) + "/solutions/1.txt");
+    std::ifstream in(std::string(LEAP_TEST_DIR) + "/fixtures/level1_one_star.txt");
     std::stringstream s;
     s << in.rdbuf() << "1720 tap AdCloseButton\n1730 tap VideoButton\n2030 tap AdCloseButton\n";
     fs::path file = dir / "won_rewarded.txt";

@@ -19,8 +19,9 @@ leap::Json summaryOf(const std::string& args) {
 
 }  // namespace
 
-// Every shipped level has a solution script, and the script still wins it.
-TEST(Solutions, EveryShippedLevelIsWonByItsScript) {
+// Every shipped level has a solution script, and the script still wins it with three stars:
+// every coin of the level is collected, which proves every coin reachable.
+TEST(Solutions, EveryShippedLevelIsWonWithThreeStarsByItsScript) {
     fs::path levels = fs::path(LEAP_TEST_DIR).parent_path() / "assets" / "levels";
     fs::path solutions = fs::path(LEAP_TEST_DIR) / "solutions";
     int replayed = 0;
@@ -37,7 +38,7 @@ TEST(Solutions, EveryShippedLevelIsWonByItsScript) {
         fs::remove_all(data);
         ASSERT_TRUE(summary.is_object()) << "no summary line";
         EXPECT_EQ(summary["result"], "won") << summary.dump();
-        EXPECT_GE(summary["stars"].get<int>(), 1);
+        EXPECT_EQ(summary["stars"], 3) << summary.dump();
         ++replayed;
     }
     EXPECT_GT(replayed, 0);

@@ -2,12 +2,15 @@
 // by playing the deterministic headless game.
 //
 //   leapling-solver (--scene N | --level-file PATH) [--stars] [--out FILE] [--beam W]
-//                   [--step FRAMES] [--budget SECONDS] [--seed N]
+//                   [--step FRAMES] [--budget SECONDS] [--seed N] [--from SCRIPT]
+//                   [--partial FILE]
 //
 // A beam search over held keys, changed every --step frames. Each candidate is a live copy of
 // the game: a forked process paused where its keys brought it, so a step of the search costs
 // only the frames it plays, never a replay from the start. Candidates are told apart by where
 // the player stands and how it moves; the furthest (and, for stars, the richest) go on.
+// --from plays a script first and searches on from where it ends (a level solved in pieces);
+// --partial writes the best candidate's script when no win is found, to look at or go on from.
 // Exit status: 0 with the script written, 1 when none was found within the budget, 2 for a
 // bad command line or level.
 
@@ -72,6 +75,7 @@ struct Options {
     RunOptions run;
     bool stars = false;
     std::optional<fs::path> out;
+    std::optional<fs::path> partial;
     int beam = 48;
     int step = 10;
     double budget = 300;
@@ -105,8 +109,8 @@ bool readAll(int fd, void* data, std::size_t size) {
 // One candidate: the game stepped to where its keys brought it.
 class Candidate {
 public:
-    Candidate(GameSession& game, const fs::path& dir, int results)
-        : m_game(game), m_dir(dir), m_results(results) {}
+    Candidate(GameSession& game, const fs::path& dir, int results, std::uint64_t frame)
+        : m_game(game), m_dir(dir), m_results(results), m_frame(frame) {}
 
     // Reports, then serves commands until told to quit; an expansion forks a copy that plays
     // on and serves in its turn. Never returns.
@@ -250,13 +254,13 @@ public:
     }
 
     // Key changes from the first frame to the candidate's, as input script lines.
-    std::string script(std::int64_t id) const {
+    std::string script(std::int64_t id, std::uint8_t heldAtStart) const {
         std::vector<std::pair<std::uint64_t, std::uint8_t>> segments;
         for (std::int64_t n = id; n >= 0 && m_nodes.at(n).parent >= 0; n = m_nodes.at(n).parent)
             segments.emplace_back(m_nodes.at(n).frame, m_nodes.at(n).keys);
         std::reverse(segments.begin(), segments.end());
         std::string text;
-        std::uint8_t held = 0;
+        std::uint8_t held = heldAtStart;
         for (const auto& [frame, keys] : segments) {
             for (const auto& [bit, key] : kKeys) {
                 if ((held & bit) == (keys & bit)) continue;
@@ -330,7 +334,8 @@ private:
 
 const char* kUsage =
     "usage: leapling-solver (--scene N | --level-file PATH) [--stars] [--shoot] [--out FILE]\n"
-    "                       [--beam W] [--step FRAMES] [--budget SECONDS] [--seed N]\n";
+    "                       [--beam W] [--step FRAMES] [--budget SECONDS] [--seed N]\n"
+    "                       [--from SCRIPT] [--partial FILE]\n";
 
 std::optional<Options> parse(int argc, char** argv) {
     Options o;
@@ -361,6 +366,14 @@ std::optional<Options> parse(int argc, char** argv) {
             auto v = value();
             if (!v) return std::nullopt;
             o.out = *v;
+        } else if (flag == "--from") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.run.input = *v;
+        } else if (flag == "--partial") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.partial = *v;
         } else if (flag == "--stars") {
             o.stars = true;
         } else if (flag == "--shoot") {
@@ -401,6 +414,22 @@ int main(int argc, char** argv) {
     if (int status = prepareHeadless(options->run, game)) return status;
     game.engine->log().setSink([](leap::LogLevel, std::string_view) {});
 
+    // --from: the script's frames are played first; the search goes on from there.
+    std::uint64_t played = 0;
+    std::uint8_t held = 0;
+    std::string prefix;
+    if (options->run.input && game.input) {
+        for (; played <= game.input->lastFrame(); ++played) {
+            game.input->apply(*game.engine, played);
+            game.engine->step();
+        }
+        for (const auto& [bit, key] : kKeys)
+            if (game.engine->input().getKey(key)) held |= bit;
+        std::ifstream in(*options->run.input, std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] != '#') prefix += line + "\n";
+    }
+
     std::error_code ec;
     const fs::path dir = fs::temp_directory_path() / ("leapling-solver-" + std::to_string(::getpid()));
     fs::create_directories(dir, ec);
@@ -418,7 +447,7 @@ int main(int argc, char** argv) {
     if (first == 0) {
         ::close(results[0]);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        Candidate(game, dir, results[1]).serve(0);
+        Candidate(game, dir, results[1], played).serve(0);
     }
     ::close(results[1]);
     Report start;
@@ -436,10 +465,15 @@ int main(int argc, char** argv) {
         std::cerr << "leapling-solver: found no " << what << " within the budget (" << search.tried()
                   << " tries, " << search.depth() * options->step << " frames deep; furthest x " << best.x
                   << ", coins " << best.coins << " of " << best.coinsInLevel << ")\n";
+        if (options->partial) {
+            std::ofstream out(*options->partial, std::ios::binary | std::ios::trunc);
+            out << "# the best try, " << best.coins << " coins at x " << best.x << ", by leapling-solver\n"
+                << prefix << search.script(best.id, held);
+        }
         return 1;
     }
     std::string text = "# " + what + ", " + std::to_string(search.foundStars()) +
-                       " stars, found by leapling-solver\n" + search.script(found);
+                       " stars, found by leapling-solver\n" + prefix + search.script(found, held);
     if (options->out) {
         std::ofstream out(*options->out, std::ios::binary | std::ios::trunc);
         out << text;
