@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -282,22 +283,36 @@ TEST(LevelFlow, KeysAloneTakeAScriptedRunFromThePlainStartIntoLevelOne) {
 }
 
 TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast) {
-    // The solution of level 5, then its won panel's NEXT: level 6 has no file yet.
-    std::ifstream solution(std::string(LEAP_TEST_DIR) + "/solutions/5.txt");
+    // The solution of the highest shipped level, then its won panel's NEXT: the level after it
+    // has no file yet.
+    int last = 0;
+    while (std::filesystem::exists(std::string(LEAP_ASSET_DIR) + "/levels/" + std::to_string(last + 1) + ".json"))
+        ++last;
+    ASSERT_GE(last, 1);
+    const std::string n = std::to_string(last);
+    const std::string next = std::to_string(last + 1);
+    std::ifstream solution(std::string(LEAP_TEST_DIR) + "/solutions/" + n + ".txt");
     std::stringstream script;
-    script << solution.rdbuf() << "1790 tap NextButton\n";
+    int end = 0;
+    for (std::string line; std::getline(solution, line);) {
+        script << line << "\n";
+        if (!line.empty() && line[0] != '#') end = std::max(end, std::stoi(line));
+    }
+    const int tap = end + 150;
+    script << tap << " tap NextButton\n";
     const auto path =
         std::filesystem::temp_directory_path() / ("leapling-next-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(path) << script.str();
     const auto trace = path.string() + ".trace";
-    auto run = runLeapling(
-        "--headless --scene 5 --frames 1900 --trace " + trace + " --input " + path.string(), true);
+    auto run = runLeapling("--headless --scene " + n + " --frames " + std::to_string(tap + 110) + " --trace " +
+                               trace + " --input " + path.string(),
+                           true);
     std::ifstream traced(trace);
     std::stringstream lines;
     lines << traced.rdbuf();
     std::filesystem::remove(path);
     std::filesystem::remove(trace);
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{"5", "6", "0B"}));
-    EXPECT_NE(run.out.find("toast: LEVEL 6 IS COMING SOON"), std::string::npos);
+    EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{n, next, "0B"}));
+    EXPECT_NE(run.out.find("toast: LEVEL " + next + " IS COMING SOON"), std::string::npos);
 }
