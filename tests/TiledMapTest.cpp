@@ -81,7 +81,8 @@ TEST(TiledMap, EveryShippedLevelConvertsBothWaysUnchanged) {
         ASSERT_TRUE(map.level) << describe(map.problems);
         const TiledConversion back = levelFromTiled(*map.level, file.path().string());
         ASSERT_TRUE(back.level) << describe(back.problems);
-        EXPECT_EQ(writeLevelJson(*back.level), text) << file.path();
+        // Shipped levels are kept in the written form: `leapling --convert-level N.json N.json`.
+        EXPECT_EQ(writeLevelJson(*back.level), text) << file.path() << " is not in the written form";
     }
 }
 
