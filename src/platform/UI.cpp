@@ -84,15 +84,23 @@ int orderOf(const GameObject& o) {
     return c ? c->sortingOrder : 0;
 }
 
+// The first component of type T on each object, in creation order: an object's first canvas
+// or button is the one that counts.
+template <class T, class F>
+void forEachFirstOfType(Scene& scene, F&& f) {
+    const GameObject* previous = nullptr;
+    scene.forEachOfType<T>([&](T& component) {
+        if (&component.gameObject() == previous) return;
+        previous = &component.gameObject();
+        f(component);
+    });
+}
+
 }  // namespace
 
 int UISystem::blockingOrder(Scene& scene) const {
     int order = std::numeric_limits<int>::min();
-    const GameObject* previous = nullptr;
-    scene.forEachOfType<Canvas>([&](Canvas& c) {
-        // The first canvas of an object is the one that counts.
-        if (&c.gameObject() == previous) return;
-        previous = &c.gameObject();
+    forEachFirstOfType<Canvas>(scene, [&](Canvas& c) {
         if (c.modal) order = std::max(order, c.sortingOrder);
     });
     return order;
@@ -103,12 +111,8 @@ Button* UISystem::hitTest(Scene& scene, Vec2 p) const {
     int bestOrder = 0;
     const int floor = blockingOrder(scene);
     // Later objects draw on top within a canvas; higher canvases on top of lower ones.
-    const GameObject* previous = nullptr;
-    scene.forEachOfType<Button>([&](Button& button) {
+    forEachFirstOfType<Button>(scene, [&](Button& button) {
         GameObject& o = button.gameObject();
-        // The first button of an object is the one that takes the press.
-        if (&o == previous) return;
-        previous = &o;
         Button* b = &button;
         if (!b->interactable || !b->hitTest(p)) return;
         int order = orderOf(o);
@@ -137,11 +141,8 @@ std::vector<Button*> UISystem::focusCandidates(Scene& scene) const {
     std::vector<Button*> out;
     const int floor = blockingOrder(scene);
     int top = std::numeric_limits<int>::min();
-    const GameObject* previous = nullptr;
-    scene.forEachOfType<Button>([&](Button& button) {
+    forEachFirstOfType<Button>(scene, [&](Button& button) {
         GameObject& o = button.gameObject();
-        if (&o == previous) return;
-        previous = &o;
         Button* b = &button;
         auto* rect = o.getComponent<UIRect>();
         if (!rect || !b->interactable || !b->navigable) return;
