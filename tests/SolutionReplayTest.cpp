@@ -1,15 +1,33 @@
 #include <gtest/gtest.h>
 
-#include "RunLeapling.h"
-
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "RunLeapling.h"
 #include "platform/Json.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const fs::path kLevels = fs::path(LEAP_TEST_DIR).parent_path() / "assets" / "levels";
+const fs::path kSolutions = fs::path(LEAP_TEST_DIR) / "solutions";
+
+// The numbers of the files in a folder with the given extension, in order.
+std::vector<int> numbersIn(const fs::path& folder, const std::string& extension) {
+    std::vector<int> numbers;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == extension && !stem.empty() &&
+            std::all_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c); }))
+            numbers.push_back(std::stoi(stem));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
 
 // The last line of a headless run: its summary.
 leap::Json summaryOf(const std::string& args) {
@@ -17,29 +35,36 @@ leap::Json summaryOf(const std::string& args) {
     return lines.empty() ? leap::Json() : lines.back();
 }
 
+class Solution : public testing::TestWithParam<int> {};
+
 }  // namespace
 
 // Every shipped level has a solution script, and the script still wins it with three stars:
 // every coin of the level is collected, which proves every coin reachable.
-TEST(Solutions, EveryShippedLevelIsWonWithThreeStarsByItsScript) {
-    fs::path levels = fs::path(LEAP_TEST_DIR).parent_path() / "assets" / "levels";
-    fs::path solutions = fs::path(LEAP_TEST_DIR) / "solutions";
-    int replayed = 0;
-    for (const auto& entry : fs::directory_iterator(levels)) {
-        if (entry.path().extension() != ".json") continue;
-        std::string number = entry.path().stem().string();
-        fs::path script = solutions / (number + ".txt");
-        SCOPED_TRACE("level " + number);
-        ASSERT_TRUE(fs::exists(script)) << "no solution script " << script;
-        fs::path data = fs::temp_directory_path() / ("leapling-solution-" + number + "-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        leap::Json summary = summaryOf("--scene " + number + " --input " + script.string() + " --data-dir " +
-                                       data.string());
-        fs::remove_all(data);
-        ASSERT_TRUE(summary.is_object()) << "no summary line";
-        EXPECT_EQ(summary["result"], "won") << summary.dump();
-        EXPECT_EQ(summary["stars"], 3) << summary.dump();
-        ++replayed;
-    }
-    EXPECT_GT(replayed, 0);
+TEST_P(Solution, WinsItsLevelWithThreeStars) {
+    const std::string number = std::to_string(GetParam());
+    const fs::path script = kSolutions / (number + ".txt");
+    ASSERT_TRUE(fs::exists(script)) << "no solution script " << script;
+    const fs::path data =
+        fs::temp_directory_path() / ("leapling-solution-" + number + "-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    leap::Json summary =
+        summaryOf("--scene " + number + " --input " + script.string() + " --data-dir " + data.string());
+    fs::remove_all(data);
+    ASSERT_TRUE(summary.is_object()) << "no summary line";
+    EXPECT_EQ(summary["result"], "won") << summary.dump();
+    EXPECT_EQ(summary["stars"], 3) << summary.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, Solution, testing::ValuesIn(numbersIn(kLevels, ".json")),
+                         [](const testing::TestParamInfo<int>& level) {
+                             return "Level" + std::to_string(level.param);
+                         });
+
+// A script without its level is a level that went missing.
+TEST(Solutions, EveryScriptBelongsToAShippedLevel) {
+    const std::vector<int> levels = numbersIn(kLevels, ".json");
+    ASSERT_FALSE(levels.empty());
+    for (int n : numbersIn(kSolutions, ".txt"))
+        EXPECT_TRUE(std::binary_search(levels.begin(), levels.end(), n)) << "tests/solutions/" << n << ".txt";
 }
