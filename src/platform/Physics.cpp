@@ -156,22 +156,28 @@ CircleQuery<Visit> circleQuery(Vec2 c, float r, LayerMask m, bool t, Visit v) {
 
 Shape* Physics::overlapCircle(Vec2 center, float radius, LayerMask mask) {
     m_impl->sync();
-    auto touches = [im = m_impl.get()](Shape* s, const b2CircleShape& circle) { return im->touches(*s, circle); };
+    auto touches = [im = m_impl.get()](Shape* s, const b2CircleShape& circle) {
+        return im->touches(*s, circle);
+    };
     Shape* first = nullptr;
-    auto q = circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s, const b2CircleShape& circle) {
-        if (touches(s, circle) && (!first || s->m_id < first->m_id)) first = s;
-    });
+    auto q =
+        circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s, const b2CircleShape& circle) {
+            if (touches(s, circle) && (!first || s->m_id < first->m_id)) first = s;
+        });
     q.run(m_impl->world);
     return first;
 }
 
 std::vector<Shape*> Physics::overlapCircleAll(Vec2 center, float radius, LayerMask mask) {
     m_impl->sync();
-    auto touches = [im = m_impl.get()](Shape* s, const b2CircleShape& circle) { return im->touches(*s, circle); };
+    auto touches = [im = m_impl.get()](Shape* s, const b2CircleShape& circle) {
+        return im->touches(*s, circle);
+    };
     std::vector<Shape*> out;
-    auto q = circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s, const b2CircleShape& circle) {
-        if (touches(s, circle)) out.push_back(s);
-    });
+    auto q =
+        circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s, const b2CircleShape& circle) {
+            if (touches(s, circle)) out.push_back(s);
+        });
     q.run(m_impl->world);
     std::sort(out.begin(), out.end(), [](Shape* x, Shape* y) { return x->m_id < y->m_id; });
     return out;

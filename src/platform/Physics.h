@@ -113,8 +113,8 @@ private:
 
     Physics* m_physics = nullptr;
     b2Fixture* m_fixture = nullptr;
-    Body* m_body = nullptr;     // the Body whose Box2D body holds the fixture, if any
-    ShapeGeometry m_built;      // the body-local geometry of the fixture
+    Body* m_body = nullptr;  // the Body whose Box2D body holds the fixture, if any
+    ShapeGeometry m_built;   // the body-local geometry of the fixture
     // Without a Body up the hierarchy the fixture sits, in world space, on one of a few
     // static host bodies shared by such shapes; m_frame* is the placement its geometry is
     // local to, and m_local that geometry, so that every query computes as on a body placed
@@ -124,7 +124,7 @@ private:
     float m_frameAngle = 0.0f;  // radians
     std::unique_ptr<b2Shape> m_local;
     b2FixtureProxy* m_proxy = nullptr;
-    std::uint64_t m_id = 0;       // creation order: sorting, and telling a live shape apart
+    std::uint64_t m_id = 0;  // creation order: sorting, and telling a live shape apart
     std::uint32_t m_slot = 0;
     std::uint32_t m_epoch = 0;  // bumped whenever the shape leaves play
     std::uint64_t m_pass = 0;   // the last trigger pass that looked for this shape's pairs
@@ -212,7 +212,7 @@ public:
     // trigger pairs, then dispatch every begin and end to behaviours.
     void step(float dt);
 
-    // Box2D bodies in the world: active Body components and the static bodies of active
+    // Box2D bodies in the world: active Body components and the few static hosts of the
     // shapes that have none.
     std::size_t bodyCount() const;
 

@@ -2,8 +2,6 @@
 
 // The physics world behind Physics, Body and Shape: shared by their two source files only.
 
-#include "platform/Physics.h"
-
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -13,6 +11,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 
 namespace leap {
 
@@ -424,7 +423,8 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     static void placeShape(const b2PolygonShape& local, b2PolygonShape& placed, const b2Transform& frame) {
         for (int i = 0; i < local.m_count; ++i) {
             placed.m_vertices[i] = b2Mul(frame, local.m_vertices[i]);
-            if (frame.q.s != 0.0f || frame.q.c != 1.0f) placed.m_normals[i] = b2Mul(frame.q, local.m_normals[i]);
+            if (frame.q.s != 0.0f || frame.q.c != 1.0f)
+                placed.m_normals[i] = b2Mul(frame.q, local.m_normals[i]);
         }
         placed.m_centroid = b2Mul(frame, local.m_centroid);
     }
@@ -432,7 +432,8 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         if (local.GetType() == b2Shape::e_circle)
             placeShape(static_cast<const b2CircleShape&>(local), static_cast<b2CircleShape&>(placed), frame);
         else
-            placeShape(static_cast<const b2PolygonShape&>(local), static_cast<b2PolygonShape&>(placed), frame);
+            placeShape(static_cast<const b2PolygonShape&>(local), static_cast<b2PolygonShape&>(placed),
+                       frame);
     }
 
     // A hosted shape placed anew: its fixture's geometry and broad-phase box follow, as a
@@ -442,7 +443,8 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         const b2Transform frame(toB2(p), b2Rot(angle));
         placeShape(*s.m_local, *s.m_fixture->GetShape(), frame);
         b2AABB box;
-        s.m_fixture->GetShape()->ComputeAABB(&box, hosts[static_cast<std::size_t>(s.m_host)]->GetTransform(), 0);
+        s.m_fixture->GetShape()->ComputeAABB(&box, hosts[static_cast<std::size_t>(s.m_host)]->GetTransform(),
+                                             0);
         s.m_proxy->aabb = box;
         broadPhase().MoveProxy(s.m_proxy->proxyId, box, b2Vec2_zero);
         // Moving a body tells the world to look for new contacts at the next step.
