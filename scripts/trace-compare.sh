@@ -40,6 +40,14 @@ runs+=("--frames 400 --level-file $fixtures/tiny.json --input $fixtures/pause_re
 runs+=("--frames 800 --input $fixtures/menu_round_trip.txt")
 runs+=("--frames 600 --input $fixtures/menu_keys_only.txt")
 runs+=("--frames 1800 --scene 1 --input $fixtures/level1_one_star.txt")
+# Level 1 widened ten times by repeating its columns, as the level-scale benchmark plays it.
+python3 - "$work/wide.json" <<'PY'
+import json, sys
+level = json.load(open("assets/levels/1.json"))
+level["tiles"] = [row * 10 for row in level["tiles"]]
+json.dump(level, open(sys.argv[1], "w"))
+PY
+runs+=("--frames 1300 --level-file $work/wide.json --input tests/solutions/1.txt")
 
 failed=0
 i=0
