@@ -103,7 +103,9 @@ public:
     bool quitRequested() const { return m_quitRequested; }
 
     // Animators advance at step 5, in the order they were added; they register themselves,
-    // and only those on active objects are visited.
+    // and only those on active objects are visited. Those that may sleep (Animator::maySleep)
+    // and lie well outside the main camera's view stop being visited until the view nears
+    // (checked after late update, before drawing) or something touches them.
     void addAnimator(Animator* a);
     void removeAnimator(Animator* a);
     void listAnimator(Animator* a);
