@@ -137,6 +137,7 @@ TEST(AnimatorSleep, AFarAnimatorSleepsAndCatchesUpExactlyHoweverItWakes) {
         leap::Engine engine;
         leap::Animator* far = nullptr;
         leap::Animator* near = nullptr;
+        leap::Animator* wide = nullptr;
         leap::GameObject* camera = nullptr;
         engine.loadSceneNow("t", [&](leap::Scene& s) {
             camera = &s.createObject("Main Camera");
@@ -147,6 +148,11 @@ TEST(AnimatorSleep, AFarAnimatorSleepsAndCatchesUpExactlyHoweverItWakes) {
                 o.addComponent<leap::SpriteRenderer>();
                 *slot = &o.addComponent<leap::Animator>(spinController());
             }
+            // Drawn wide enough to reach into the view from far off: it never sleeps.
+            auto& banner = s.createObject("banner");
+            banner.setPosition({520.0f, 0.0f, 0.0f});
+            banner.addComponent<leap::SpriteRenderer>().size = {20.0f, 2.0f};
+            wide = &banner.addComponent<leap::Animator>(spinController());
         });
         auto run = [&](int frames) {
             for (int i = 0; i < frames; ++i) engine.step();
@@ -154,6 +160,7 @@ TEST(AnimatorSleep, AFarAnimatorSleepsAndCatchesUpExactlyHoweverItWakes) {
         run(37);
         ASSERT_TRUE(far->isAsleep());
         EXPECT_FALSE(near->isAsleep());
+        EXPECT_FALSE(wide->isAsleep());
         // A pause while it sleeps: its skipped frames are replayed with their own steps.
         engine.time().timeScale = 0.0f;
         run(5);

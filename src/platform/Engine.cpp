@@ -7,13 +7,14 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/InputListener.h"
+#include "platform/SpriteRenderer.h"
 
 namespace leap {
 
 namespace {
 std::atomic<std::uint64_t> s_runs{0};
 // Sleeping animators wait in stretches of x this wide; the window reaches this far past the
-// view on each side, so what may be drawn is always awake.
+// view on each side (as far as a drawn sprite may reach in), so what may be drawn is awake.
 constexpr float kSleepCell = 8.0f;
 constexpr float kWindowMargin = 8.0f;
 
@@ -215,6 +216,10 @@ std::uint64_t Engine::passesDoneFor(const Animator& a) const {
 
 void Engine::sleepIfFar(Animator& a, const std::optional<AnimationWindow>& window) {
     if (!window || a.m_asleep || !a.m_listed || !a.maySleep()) return;
+    // A sprite drawn wider than the margin could reach into the view from out there.
+    if (const SpriteRenderer* r = a.renderer();
+        r && std::abs(r->size.x * a.gameObject().lossyScale().x) > kWindowMargin)
+        return;
     const float x = a.gameObject().position().x;
     // A cell's width of slack: a sleeper's cell never overlaps the window.
     if (x >= window->left - kSleepCell && x <= window->right + kSleepCell) return;
