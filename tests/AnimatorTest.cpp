@@ -191,7 +191,9 @@ TEST(AnimatorSleep, AFarAnimatorSleepsAndCatchesUpExactlyHoweverItWakes) {
                 near->speed = 1.0f;
                 break;
         }
-        if (c.wake != Wake::View) EXPECT_EQ(far->stateTime(), near->stateTime());
+        if (c.wake != Wake::View) {
+            EXPECT_EQ(far->stateTime(), near->stateTime());
+        }
         run(3);
         EXPECT_EQ(far->stateTime(), near->stateTime());
         EXPECT_EQ(far->currentFrame(), near->currentFrame());
