@@ -263,7 +263,12 @@ TEST(LevelSelection, TheAskRatePanelAnswersAndEscapeHidesIt) {
 }
 
 TEST(LevelFlow, ALevelWithoutAFileReturnsToTheLevelSelectionWithAToast) {
-    MenuWorld w({{"levelsUnlocked", 60}}, "59");
+    // Levels read from a folder without level files, so the test holds once every level ships.
+    MenuWorld w({{"levelsUnlocked", 60}}, "0B");
+    const std::filesystem::path empty = std::filesystem::path(::testing::TempDir()) / "no-levels";
+    std::filesystem::create_directories(empty);
+    w.content.assetDir = empty;
+    w.engine->loadSceneNow("59");
     EXPECT_TRUE(w.reachScene("0B"));
     EXPECT_EQ(w.platform->toasts, std::vector<std::string>{"LEVEL 59 IS COMING SOON"});
 }
@@ -282,30 +287,32 @@ TEST(LevelFlow, KeysAloneTakeAScriptedRunFromThePlainStartIntoLevelOne) {
     EXPECT_EQ(scenesOf(run.out), (std::vector<std::string>{"0A", "0B", "1"}));
 }
 
-TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast) {
+TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToastOrEndsTheGame) {
     // The solution of the highest shipped level, then its won panel's NEXT: the level after it
-    // has no file yet.
+    // has no file yet. A plain run of the solution stops once the won panel is up.
     int last = 0;
-    while (std::filesystem::exists(std::string(LEAP_ASSET_DIR) + "/levels/" + std::to_string(last + 1) + ".json"))
+    while (std::filesystem::exists(std::string(LEAP_ASSET_DIR) + "/levels/" + std::to_string(last + 1) +
+                                   ".json"))
         ++last;
     ASSERT_GE(last, 1);
     const std::string n = std::to_string(last);
     const std::string next = std::to_string(last + 1);
-    std::ifstream solution(std::string(LEAP_TEST_DIR) + "/solutions/" + n + ".txt");
+    const std::string solution = std::string(LEAP_TEST_DIR) + "/solutions/" + n + ".txt";
+    const std::vector<leap::Json> won =
+        jsonLines(runLeapling("--headless --scene " + n + " --input " + solution).out);
+    ASSERT_FALSE(won.empty());
+    ASSERT_EQ(won.back()["result"], "won");
+    std::ifstream recorded(solution);
     std::stringstream script;
-    int end = 0;
-    for (std::string line; std::getline(solution, line);) {
-        script << line << "\n";
-        if (!line.empty() && line[0] != '#') end = std::max(end, std::stoi(line));
-    }
-    const int tap = end + 150;
+    script << recorded.rdbuf() << "\n";
+    const int tap = won.back()["frames"].get<int>() + 30;
     script << tap << " tap NextButton\n";
     const auto path =
         std::filesystem::temp_directory_path() / ("leapling-next-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(path) << script.str();
     const auto trace = path.string() + ".trace";
-    auto run = runLeapling("--headless --scene " + n + " --frames " + std::to_string(tap + 110) + " --trace " +
-                               trace + " --input " + path.string(),
+    auto run = runLeapling("--headless --scene " + n + " --frames " + std::to_string(tap + 110) +
+                               " --trace " + trace + " --input " + path.string(),
                            true);
     std::ifstream traced(trace);
     std::stringstream lines;
@@ -313,6 +320,12 @@ TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast
     std::filesystem::remove(path);
     std::filesystem::remove(trace);
     ASSERT_EQ(run.status, 0);
+    if (last == 60) {
+        // The game's last level: NEXT stays on the won panel, which shows that all are finished.
+        EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{n}));
+        EXPECT_EQ(run.out.find("toast: "), std::string::npos);
+        return;
+    }
     EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{n, next, "0B"}));
     EXPECT_NE(run.out.find("toast: LEVEL " + next + " IS COMING SOON"), std::string::npos);
 }
