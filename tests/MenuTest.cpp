@@ -263,7 +263,12 @@ TEST(LevelSelection, TheAskRatePanelAnswersAndEscapeHidesIt) {
 }
 
 TEST(LevelFlow, ALevelWithoutAFileReturnsToTheLevelSelectionWithAToast) {
-    MenuWorld w({{"levelsUnlocked", 60}}, "59");
+    // Levels read from a folder without level files, so the test holds once every level ships.
+    MenuWorld w({{"levelsUnlocked", 60}}, "0B");
+    const std::filesystem::path empty = std::filesystem::path(::testing::TempDir()) / "no-levels";
+    std::filesystem::create_directories(empty);
+    w.content.assetDir = empty;
+    w.engine->loadSceneNow("59");
     EXPECT_TRUE(w.reachScene("0B"));
     EXPECT_EQ(w.platform->toasts, std::vector<std::string>{"LEVEL 59 IS COMING SOON"});
 }
@@ -282,7 +287,7 @@ TEST(LevelFlow, KeysAloneTakeAScriptedRunFromThePlainStartIntoLevelOne) {
     EXPECT_EQ(scenesOf(run.out), (std::vector<std::string>{"0A", "0B", "1"}));
 }
 
-TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast) {
+TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToastOrEndsTheGame) {
     // The solution of the highest shipped level, then its won panel's NEXT: the level after it
     // has no file yet. A plain run of the solution stops once the won panel is up.
     int last = 0;
@@ -315,6 +320,12 @@ TEST(LevelFlow, NextAfterTheLastShippedLevelReturnsToTheLevelSelectionWithAToast
     std::filesystem::remove(path);
     std::filesystem::remove(trace);
     ASSERT_EQ(run.status, 0);
+    if (last == 60) {
+        // The game's last level: NEXT stays on the won panel, which shows that all are finished.
+        EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{n}));
+        EXPECT_EQ(run.out.find("toast: "), std::string::npos);
+        return;
+    }
     EXPECT_EQ(scenesOf(lines.str()), (std::vector<std::string>{n, next, "0B"}));
     EXPECT_NE(run.out.find("toast: LEVEL " + next + " IS COMING SOON"), std::string::npos);
 }

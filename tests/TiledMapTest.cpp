@@ -147,6 +147,20 @@ TEST(TiledMap, ConvertLevelFromTheCommandLine) {
         0);
     EXPECT_EQ(readText(dir / "2.json"), readText(level));
 
+    // A file written by hand, whole numbers and all, comes out of one conversion in the form a
+    // round trip through a map keeps.
+    std::ofstream(dir / "hand.json") << R"({"format": 1, "number": 1, "world": "green", "theme": "overworld",
+        "timeLimit": 90, "music": 1, "isWater": false, "tiles": ["....F", "#####"],
+        "objects": [{"type": "Monster", "x": 3, "y": 1.5}], "player": {"x": 1, "y": 1}})";
+    const std::string once = (dir / "once.json").string();
+    ASSERT_EQ(runLeapling("--convert-level " + (dir / "hand.json").string() + " " + once).status, 0);
+    ASSERT_EQ(runLeapling("--convert-level " + once + " " + (dir / "hand.tmj").string()).status, 0);
+    ASSERT_EQ(
+        runLeapling("--convert-level " + (dir / "hand.tmj").string() + " " + (dir / "back.json").string())
+            .status,
+        0);
+    EXPECT_EQ(readText(dir / "back.json"), readText(once));
+
     std::ofstream(dir / "bad.json") << R"({"format": 1})";
     const auto bad =
         runLeapling("--convert-level " + (dir / "bad.json").string() + " " + (dir / "x.tmj").string(), true);

@@ -27,7 +27,17 @@ int convertLevelFile(const fs::path& in, const fs::path& out, const fs::path& ti
     std::stringstream text;
     text << file.rdbuf();
     Json level = Json::parse(text.str(), nullptr, false);
-    if (isTiledMap(level)) level = *levelFromTiled(level, in.string()).level;
+    if (isTiledMap(level)) {
+        level = *levelFromTiled(level, in.string()).level;
+    } else if (ending == ".json") {
+        // Through a map and back, so a file written by hand takes the form a round trip keeps
+        // (numbers as the map writes them, 154.0 rather than 154).
+        TiledConversion map = tiledFromLevel(level, kTiledTileset, in.string());
+        if (map.level) {
+            TiledConversion back = levelFromTiled(*map.level, in.string());
+            if (back.level) level = std::move(*back.level);
+        }
+    }
 
     std::string written;
     if (ending == ".tmj") {
