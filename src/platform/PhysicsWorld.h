@@ -581,13 +581,15 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
             if (!b) continue;
             bool moving = body->m_moved || fullPass || (b->IsAwake() && body->m_type != BodyType::Static);
             body->m_moved = false;
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-                if (moving || shapeOf(f)->m_changed) query(f);
+            if (!moving) continue;
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) query(f);
         }
-        // A shape without a body meets only shapes with one, which may be resting.
+        // Changed shapes on resting bodies, and those without a body: a shape without a body
+        // meets only shapes with one, which may be resting. The order of queries does not
+        // matter: the pairs are sorted below.
         for (Shape* s : changed) {
             s->m_changed = false;
-            if (s->m_fixture && !s->m_body && s->m_pass != pass) query(s->m_fixture);
+            if (s->m_fixture && s->m_pass != pass) query(s->m_fixture);
         }
         changed.clear();
         if (fullPass) {
