@@ -5,10 +5,10 @@
 //                   [--step FRAMES] [--budget SECONDS] [--seed N] [--from SCRIPT]
 //                   [--partial FILE]
 //
-// A beam search over held keys, changed every --step frames. Each candidate is a live copy of
-// the game: a forked process paused where its keys brought it, so a step of the search costs
-// only the frames it plays, never a replay from the start. Candidates are told apart by where
-// the player stands and how it moves; the furthest (and, for stars, the richest) go on.
+// A beam search over held keys, changed every --step frames (in water, and swim strokes). Each
+// candidate is a live copy of the game: a forked process paused where its keys brought it, so
+// a step of the search costs only the frames it plays, never a replay from the start. Candidates are told
+// apart by where the player stands and how it moves; the furthest (and, for stars, the richest) go on.
 // --from plays a script first and searches on from where it ends (a level solved in pieces);
 // --partial writes the best candidate's script when no win is found, to look at or go on from.
 // Exit status: 0 with the script written, 1 when none was found within the budget, 2 for a
