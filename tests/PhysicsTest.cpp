@@ -384,5 +384,55 @@ TEST_F(PhysicsTest, QueriesHonourMasksTriggersAndExactGeometry) {
     EXPECT_EQ(physics.overlapCircle({2.0f, 5.0f}, 0.1f), nullptr);
 }
 
+// Shapes without a body (ground, coins, blocks) share a few static host bodies, so a step does
+// not visit one body per shape; queries, contacts and moves by code behave as before.
+TEST_F(PhysicsTest, ShapesWithoutABodyShareAFewHostsAndKeepTheirGeometry) {
+    constexpr int kCount = 300;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject& o = object("box" + std::to_string(i), {2.0f * static_cast<float>(i), 0.0f});
+        o.addComponent<BoxShape>().setTrigger(i % 3 == 0);
+        boxes.push_back(&o);
+    }
+    steps(1);
+    EXPECT_LE(physics.bodyCount(), 10u);
+
+    // Half of them leave and come back: their places in the hosts are used again.
+    for (int i = 0; i < kCount / 2; ++i) boxes[static_cast<std::size_t>(i)]->setActive(false);
+    steps(1);
+    EXPECT_EQ(hitName(physics.raycast({-1.0f, 0.0f}, {1.0f, 0.0f}, 1000.0f)), "box150");
+    for (int i = 0; i < kCount / 2; ++i) boxes[static_cast<std::size_t>(i)]->setActive(true);
+    steps(1);
+    EXPECT_LE(physics.bodyCount(), 10u);
+    RayHit first = physics.raycast({-1.0f, 0.0f}, {1.0f, 0.0f}, 1000.0f);
+    EXPECT_EQ(hitName(first), "box0");
+    EXPECT_NEAR(first.distance, 0.5f, 1e-6f);
+
+    // Moved, turned and mirrored by code: found where it went, nowhere else.
+    GameObject& moved = *boxes[7];
+    moved.setPosition({5.0f, 20.0f, 0.0f});
+    moved.setLocalRotation(90.0f);
+    moved.setLocalScale({-1.0f, 3.0f, 1.0f});  // upright: 3 wide after the turn
+    EXPECT_EQ(physics.overlapCircle({14.0f, 0.0f}, 0.2f), nullptr);
+    RayHit hit = physics.raycast({0.0f, 20.0f}, {1.0f, 0.0f}, 10.0f);
+    EXPECT_EQ(hitName(hit), "box7");
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
+
+    // A falling body meets a ground that code lifted under it, and the trigger it passes.
+    GameObject& ground = object("ground", {0.0f, -20.0f});
+    ground.addComponent<BoxShape>(Vec2{10.0f, 1.0f});
+    GameObject& gate = object("gate", {0.0f, -16.0f});
+    gate.addComponent<BoxShape>(Vec2{4.0f, 0.5f}).setTrigger(true);
+    GameObject& ballObject = object("ball", {0.0f, -14.0f});
+    ballObject.addComponent<Body>(BodyType::Dynamic);
+    ballObject.addComponent<CircleShape>(0.5f);
+    auto& seen = ballObject.addComponent<Recorder>();
+    steps(1);
+    ground.setPosition({0.0f, -18.0f, 0.0f});
+    steps(150);
+    EXPECT_NEAR(ballObject.position().y, -17.0f, 0.05f);
+    EXPECT_EQ(seen.events, (std::vector<std::string>{"enter:gate", "exit:gate", "hit:ground"}));
+}
+
 }  // namespace
 }  // namespace leap

@@ -98,14 +98,53 @@ void Animator::onAttach() {
 }
 
 void Animator::onDetach() {
+    if (m_asleep) gameObject().engine().forgetSleeper(this);
+    m_asleep = false;
     if (m_registered) gameObject().engine().removeAnimator(this);
     m_registered = false;
 }
 
 void Animator::onHierarchyActiveChanged() {
+    // The frames skipped so far were all played on an active object.
+    wakeUp();
     m_settled = false;
     m_poseHeld = false;
     if (m_registered && gameObject().activeInHierarchy()) gameObject().engine().listAnimator(this);
+}
+
+void Animator::onTransformChanged() {
+    // Moved: it may have come near the view.
+    wakeUp();
+}
+
+bool Animator::maySleep() const {
+    if (!enabled || !m_state || !m_settled || !m_registered) return false;
+    const AnimationClip& clip = m_state->clip;
+    return clip.loop && clip.events.empty() && (clip.tracks.empty() || (clip.tracksHoldPose && m_poseHeld));
+}
+
+void Animator::wakeUp() const {
+    if (!m_asleep) return;
+    auto& self = const_cast<Animator&>(*this);
+    self.gameObject().engine().forgetSleeper(&self);
+    self.m_asleep = false;
+    self.catchUp();
+    self.gameObject().engine().listAnimator(&self);
+}
+
+// The passes skipped, as advance() would have run them: nothing but the clip's time moves.
+void Animator::catchUp() {
+    const float len = m_state->clip.length();
+    const float rate = speed * m_state->speed;
+    m_advancedUpTo = gameObject().engine().replayAnimationSteps(*this, m_advancedUpTo, [&](float dt) {
+        const float step = dt * rate;
+        if (!(step > 0.0f)) return;
+        float to = m_time + step;
+        if (len > 0.0f && to >= len) to = std::fmod(to, len);
+        m_freshEntry = false;
+        m_time = to;
+    });
+    applyPose();
 }
 
 std::size_t Animator::parameterIndex(int id) const {
@@ -116,6 +155,7 @@ std::size_t Animator::parameterIndex(int id) const {
 }
 
 void Animator::setBool(int id, bool value) {
+    wakeUp();
     std::size_t i = parameterIndex(id);
     if (i >= m_values.size()) return;
     const float v = value ? 1.0f : 0.0f;
@@ -124,11 +164,13 @@ void Animator::setBool(int id, bool value) {
 }
 
 bool Animator::getBool(int id) const {
+    wakeUp();
     std::size_t i = parameterIndex(id);
     return i < m_values.size() && m_values[i] != 0.0f;
 }
 
 void Animator::setFloat(int id, float value) {
+    wakeUp();
     std::size_t i = parameterIndex(id);
     if (i >= m_values.size()) return;
     if (!(m_values[i] == value)) m_settled = false;
@@ -136,6 +178,7 @@ void Animator::setFloat(int id, float value) {
 }
 
 float Animator::getFloat(int id) const {
+    wakeUp();
     std::size_t i = parameterIndex(id);
     return i < m_values.size() ? m_values[i] : 0.0f;
 }
@@ -145,6 +188,7 @@ void Animator::play(std::string_view state) {
 }
 
 void Animator::play(int stateId) {
+    wakeUp();
     if (const AnimatorState* s = m_controller->state(stateId)) {
         enter(s);
         applyPose();
@@ -152,12 +196,15 @@ void Animator::play(int stateId) {
 }
 
 const std::string& Animator::currentStateName() const {
+    wakeUp();
     return m_state ? m_state->name : kNone;
 }
 int Animator::currentStateId() const {
+    wakeUp();
     return m_state ? m_state->id : 0;
 }
 bool Animator::isInState(std::string_view state) const {
+    wakeUp();
     return m_state && m_state->id == stringToHash(state);
 }
 
@@ -165,13 +212,24 @@ bool Animator::hasState(std::string_view state) const {
     return m_controller->state(stringToHash(state)) != nullptr;
 }
 
+float Animator::stateTime() const {
+    wakeUp();
+    return m_time;
+}
+
 float Animator::normalizedTime() const {
+    wakeUp();
     if (!m_state) return 0.0f;
     float len = m_state->clip.length();
     return len > 0.0f ? m_time / len : 1.0f;
 }
 
 const std::string& Animator::currentFrame() const {
+    wakeUp();
+    return frameNow();
+}
+
+const std::string& Animator::frameNow() const {
     if (!m_state || m_state->clip.frames.empty()) return kNone;
     const auto& clip = m_state->clip;
     if (clip.frames.size() == 1) return clip.frames.front();
@@ -240,7 +298,7 @@ void Animator::applyPose() {
         if (auto* r = renderer()) {
             // The animator owns the sprite while its state shows frames: it writes the name
             // again only when the frame changes.
-            const std::string& frame = currentFrame();
+            const std::string& frame = frameNow();
             if (&frame != m_shownFrame || r != m_shownOn) {
                 if (r->sprite != frame) r->sprite = frame;
                 m_shownFrame = &frame;

@@ -11,7 +11,24 @@
 
 namespace leap {
 
+class Animator;
 class SpriteRenderer;
+
+// A setting of an animator that game code assigns directly: an asleep animator catches up
+// before the change, so its skipped frames run with the value they had.
+template <class T>
+class AnimatorSetting {
+public:
+    AnimatorSetting(Animator& owner, T value) : m_owner(&owner), m_value(value) {}
+    AnimatorSetting(const AnimatorSetting&) = delete;
+    operator T() const { return m_value; }
+    AnimatorSetting& operator=(T value);
+    AnimatorSetting& operator=(const AnimatorSetting& other) { return *this = other.m_value; }
+
+private:
+    Animator* m_owner;
+    T m_value;
+};
 
 // An operation of a behaviour on the animated object, called when the clip reaches `time`.
 struct AnimationEvent {
@@ -93,8 +110,8 @@ public:
 
     static int stringToHash(std::string_view name);
 
-    bool enabled = true;
-    float speed = 1.0f;  // 0 holds the clip where it is
+    AnimatorSetting<bool> enabled{*this, true};
+    AnimatorSetting<float> speed{*this, 1.0f};  // 0 holds the clip where it is
 
     void setBool(int id, bool value);
     void setBool(std::string_view name, bool value) { setBool(stringToHash(name), value); }
@@ -112,18 +129,31 @@ public:
     int currentStateId() const;
     bool isInState(std::string_view state) const;
     bool hasState(std::string_view state) const;
-    float stateTime() const { return m_time; }
+    float stateTime() const;
     float normalizedTime() const;
     const std::string& currentFrame() const;
     const AnimatorController& controller() const { return *m_controller; }
 
     void advance(float dt);
 
+    // Asleep, the animator skips its frames while it is far from the view; woken (by the
+    // engine as the view nears, or by any call, change or move), it first runs the frames
+    // it skipped, so it shows what it would have shown. Only a looping clip without events or
+    // changing tracks, with no transition that can fire, sleeps.
+    bool maySleep() const;
+    bool isAsleep() const { return m_asleep; }
+    void wakeUp() const;
+
 private:
     friend class Engine;
+    template <class T>
+    friend class AnimatorSetting;
     void onAttach() override;
     void onDetach() override;
     void onHierarchyActiveChanged() override;
+    void onTransformChanged() override;
+    void catchUp();
+    const std::string& frameNow() const;
     void enter(const AnimatorState* state);
     void fireEvents(float from, float to);
     void applyPose();
@@ -146,6 +176,16 @@ private:
     std::size_t m_componentsSeen = 0;
     std::uint64_t m_order = 0;  // the engine's: advancing order
     bool m_listed = false;      // in the engine's list of animators on active objects
+    bool m_asleep = false;
+    int m_sleepCell = 0;               // the engine's: where it waits for the view
+    std::uint64_t m_advancedUpTo = 0;  // the last animation pass this animator has run
 };
+
+template <class T>
+AnimatorSetting<T>& AnimatorSetting<T>::operator=(T value) {
+    if (!(m_value == value)) m_owner->wakeUp();
+    m_value = value;
+    return *this;
+}
 
 }  // namespace leap

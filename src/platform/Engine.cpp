@@ -2,15 +2,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/InputListener.h"
+#include "platform/SpriteRenderer.h"
 
 namespace leap {
 
 namespace {
 std::atomic<std::uint64_t> s_runs{0};
+// Sleeping animators wait in stretches of x this wide; the window reaches this far past the
+// view on each side (as far as a drawn sprite may reach in), so what may be drawn is awake.
+constexpr float kSleepCell = 8.0f;
+constexpr float kWindowMargin = 8.0f;
+
+int cellOf(float x) {
+    return static_cast<int>(std::floor(x / kSleepCell));
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -136,13 +146,22 @@ void Engine::step(const std::function<void()>& render) {
     auto live = [](const Animator& a) {
         return a.m_registered && !a.gameObject().isDestroyed() && a.gameObject().activeInHierarchy();
     };
+    ++m_animationPasses;
+    if (m_animationSteps.empty() || m_animationSteps.back().dt != m_time.deltaTime)
+        m_animationSteps.push_back({m_time.deltaTime, m_animationPasses});
+    const std::optional<AnimationWindow> window = animationWindow();
     m_animators.visit(m_nextAnimatorOrder, [&](Animator& a) {
-        if (live(a)) a.advance(m_time.deltaTime);
+        if (!live(a)) return;
+        m_visitingAnimator = a.m_order;
+        a.advance(m_time.deltaTime);
+        sleepIfFar(a, window);
     });
-    m_animators.compact(live, &Animator::m_listed);
+    m_visitingAnimator = 0;
+    m_animators.compact([&](const Animator& a) { return live(a) && !a.m_asleep; }, &Animator::m_listed);
 
-    // 6. Late update.
+    // 6. Late update; then what the view came near wakes before it is drawn.
     m_scene->runLateUpdate();
+    wakeNearSleepers();
 
     // 7. Render.
     if (render) render();
@@ -181,6 +200,56 @@ void Engine::listAnimator(Animator* a) {
     if (!a->gameObject().isDestroyed() && a->gameObject().activeInHierarchy())
         m_animators.add(a, a->m_order, a->m_listed);
 }
+std::optional<Engine::AnimationWindow> Engine::animationWindow() const {
+    const Camera* camera = mainCamera();
+    if (!camera) return std::nullopt;
+    const float x = camera->gameObject().position().x;
+    const float half = camera->viewWidth() / 2.0f + kWindowMargin;
+    return AnimationWindow{x - half, x + half};
+}
+
+std::uint64_t Engine::passesDoneFor(const Animator& a) const {
+    // Woken inside a pass, one that comes later in it runs this pass itself.
+    return m_visitingAnimator != 0 && a.m_order > m_visitingAnimator ? m_animationPasses - 1
+                                                                     : m_animationPasses;
+}
+
+void Engine::sleepIfFar(Animator& a, const std::optional<AnimationWindow>& window) {
+    if (!window || a.m_asleep || !a.m_listed || !a.maySleep()) return;
+    // A sprite drawn wider than the margin could reach into the view from out there.
+    if (const SpriteRenderer* r = a.renderer();
+        r && std::abs(r->size.x * a.gameObject().lossyScale().x) > kWindowMargin)
+        return;
+    const float x = a.gameObject().position().x;
+    // A cell's width of slack: a sleeper's cell never overlaps the window.
+    if (x >= window->left - kSleepCell && x <= window->right + kSleepCell) return;
+    a.m_asleep = true;
+    a.m_advancedUpTo = m_animationPasses;
+    a.m_sleepCell = cellOf(x);
+    m_sleepers[a.m_sleepCell].push_back(&a);
+}
+
+void Engine::wakeNearSleepers() {
+    if (m_sleepers.empty()) return;
+    std::vector<Animator*> waking;
+    if (const std::optional<AnimationWindow> window = animationWindow()) {
+        for (int cell = cellOf(window->left); cell <= cellOf(window->right); ++cell)
+            if (auto it = m_sleepers.find(cell); it != m_sleepers.end())
+                waking.insert(waking.end(), it->second.begin(), it->second.end());
+    } else {
+        for (auto& [cell, sleepers] : m_sleepers)
+            waking.insert(waking.end(), sleepers.begin(), sleepers.end());
+    }
+    for (Animator* a : waking) a->wakeUp();
+}
+
+void Engine::forgetSleeper(Animator* a) {
+    auto it = m_sleepers.find(a->m_sleepCell);
+    if (it == m_sleepers.end()) return;
+    std::erase(it->second, a);
+    if (it->second.empty()) m_sleepers.erase(it);
+}
+
 void Engine::addCamera(Camera* c) {
     m_cameras.push_back(c);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -36,8 +37,8 @@ struct SceneDefinition {
 struct EngineConfig {
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
-    std::unique_ptr<AudioOutput> audio;       // silent when absent
-    Services services;                        // local stand-ins when absent
+    std::unique_ptr<AudioOutput> audio;              // silent when absent
+    Services services;                               // local stand-ins when absent
     // Headless: each frame first waits for the services' outstanding work (bounded by their
     // own time limits), so asynchronous results arrive on a frame fixed by the input alone.
     bool settleServices = false;
@@ -102,15 +103,40 @@ public:
     bool quitRequested() const { return m_quitRequested; }
 
     // Animators advance at step 5, in the order they were added; they register themselves,
-    // and only those on active objects are visited.
+    // and only those on active objects are visited. Those that may sleep (Animator::maySleep)
+    // and lie well outside the main camera's view stop being visited until the view nears
+    // (checked after late update, before drawing) or something touches them.
     void addAnimator(Animator* a);
     void removeAnimator(Animator* a);
     void listAnimator(Animator* a);
+    // Runs f(dt) for each animation pass after `after` that the animator would have run by
+    // now, in order; returns the last of them.
+    template <class F>
+    std::uint64_t replayAnimationSteps(const Animator& a, std::uint64_t after, F&& f) const {
+        const std::uint64_t last = passesDoneFor(a);
+        auto run = std::upper_bound(m_animationSteps.begin(), m_animationSteps.end(), after,
+                                    [](std::uint64_t pass, const StepRun& r) { return pass < r.first; });
+        if (run != m_animationSteps.begin()) --run;
+        for (std::uint64_t pass = after + 1; pass <= last; ++pass) {
+            while (std::next(run) != m_animationSteps.end() && std::next(run)->first <= pass) ++run;
+            f(run->dt);
+        }
+        return std::max(after, last);
+    }
+    void forgetSleeper(Animator* a);
     void addCamera(Camera* c);
     void removeCamera(Camera* c);
 
 private:
     void performPendingLoad();
+    // Where animators may sleep: beyond this stretch of x around the main camera's view.
+    struct AnimationWindow {
+        float left, right;
+    };
+    std::optional<AnimationWindow> animationWindow() const;
+    std::uint64_t passesDoneFor(const Animator& a) const;
+    void sleepIfFar(Animator& a, const std::optional<AnimationWindow>& window);
+    void wakeNearSleepers();
     void buildScene(std::string name, int index, const std::function<void(Scene&)>& build);
 
     Time m_time;
@@ -137,6 +163,15 @@ private:
     std::optional<PendingLoad> m_pendingScene;
     OrderedList<Animator> m_animators;
     std::uint64_t m_nextAnimatorOrder = 1;
+    // The step of every animation pass so far, as runs of equal steps from pass `first` on.
+    struct StepRun {
+        float dt;
+        std::uint64_t first;
+    };
+    std::vector<StepRun> m_animationSteps;
+    std::uint64_t m_animationPasses = 0;
+    std::uint64_t m_visitingAnimator = 0;  // during a pass, the order of the one advancing
+    std::unordered_map<int, std::vector<Animator*>> m_sleepers;  // by stretch of x
     std::vector<Camera*> m_cameras;
     bool m_appPaused = false;
     bool m_quitRequested = false;

@@ -19,7 +19,8 @@ Physics::~Physics() {
         if (!s) continue;
         s->m_physics = nullptr;
         s->m_fixture = nullptr;
-        s->m_ownBody = nullptr;
+        s->m_host = -1;
+        s->m_proxy = nullptr;
         s->m_body = nullptr;
     }
 }
@@ -87,9 +88,29 @@ RayHit Physics::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask m
             return fr;
         }
     } cb(mask, queriesHitTriggers);
-    b2Vec2 p1 = toB2(origin);
-    b2Vec2 p2 = toB2(origin + dir * distance);
-    m_impl->world.RayCast(&cb, p1, p2);
+    // The broad phase's own ray walk, each candidate cast in the frame its shape is local to.
+    struct Walk {
+        Physics::Impl* im;
+        const b2BroadPhase* tree;
+        Callback* cb;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(tree->GetUserData(proxyId));
+            const Shape& s = *shapeOf(proxy->fixture);
+            b2RayCastOutput output;
+            if (!im->localShapeOf(s).RayCast(&output, input, im->frameOf(s), proxy->childIndex))
+                return input.maxFraction;
+            float fraction = output.fraction;
+            b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return cb->ReportFixture(proxy->fixture, point, output.normal, fraction);
+        }
+    };
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = toB2(origin);
+    input.p2 = toB2(origin + dir * distance);
+    const b2BroadPhase& tree = m_impl->world.GetContactManager().m_broadPhase;
+    Walk walk{m_impl.get(), &tree, &cb};
+    tree.RayCast(&walk, input);
     if (!cb.best) return {};
     RayHit hit;
     hit.shape = cb.best;
@@ -108,17 +129,14 @@ struct CircleQuery : b2QueryCallback {
     LayerMask mask;
     bool triggers;
     b2CircleShape circle;
-    Visit visit;
+    Visit visit;  // takes a shape and whether it touches the circle
     CircleQuery(Vec2 c, float r, LayerMask m, bool t, Visit v) : mask(m), triggers(t), visit(v) {
         circle.m_p = toB2(c);
         circle.m_radius = std::max(r, 0.0f);
     }
     bool ReportFixture(b2Fixture* f) override {
         Shape* s = shapeOf(f);
-        if (!hitsQuery(*s, mask, triggers)) return true;
-        b2Transform identity;
-        identity.SetIdentity();
-        if (shapesOverlap(*f->GetShape(), f->GetBody()->GetTransform(), circle, identity)) visit(s);
+        if (hitsQuery(*s, mask, triggers)) visit(s, circle);
         return true;
     }
     void run(b2World& world) {
@@ -138,18 +156,28 @@ CircleQuery<Visit> circleQuery(Vec2 c, float r, LayerMask m, bool t, Visit v) {
 
 Shape* Physics::overlapCircle(Vec2 center, float radius, LayerMask mask) {
     m_impl->sync();
+    auto touches = [im = m_impl.get()](Shape* s, const b2CircleShape& circle) {
+        return im->touches(*s, circle);
+    };
     Shape* first = nullptr;
-    auto q = circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s) {
-        if (!first || s->m_id < first->m_id) first = s;
-    });
+    auto q =
+        circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s, const b2CircleShape& circle) {
+            if (touches(s, circle) && (!first || s->m_id < first->m_id)) first = s;
+        });
     q.run(m_impl->world);
     return first;
 }
 
 std::vector<Shape*> Physics::overlapCircleAll(Vec2 center, float radius, LayerMask mask) {
     m_impl->sync();
+    auto touches = [im = m_impl.get()](Shape* s, const b2CircleShape& circle) {
+        return im->touches(*s, circle);
+    };
     std::vector<Shape*> out;
-    auto q = circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s) { out.push_back(s); });
+    auto q =
+        circleQuery(center, radius, mask, queriesHitTriggers, [&](Shape* s, const b2CircleShape& circle) {
+            if (touches(s, circle)) out.push_back(s);
+        });
     q.run(m_impl->world);
     std::sort(out.begin(), out.end(), [](Shape* x, Shape* y) { return x->m_id < y->m_id; });
     return out;

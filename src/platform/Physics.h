@@ -11,7 +11,9 @@
 
 class b2Body;
 class b2Fixture;
+class b2Shape;
 class b2World;
+struct b2FixtureProxy;
 
 namespace leap {
 
@@ -111,10 +113,18 @@ private:
 
     Physics* m_physics = nullptr;
     b2Fixture* m_fixture = nullptr;
-    b2Body* m_ownBody = nullptr;  // a static body of its own when no Body is up the hierarchy
-    Body* m_body = nullptr;       // the Body whose Box2D body holds the fixture, if any
-    ShapeGeometry m_built;        // the body-local geometry of the fixture
-    std::uint64_t m_id = 0;       // creation order: sorting, and telling a live shape apart
+    Body* m_body = nullptr;  // the Body whose Box2D body holds the fixture, if any
+    ShapeGeometry m_built;   // the body-local geometry of the fixture
+    // Without a Body up the hierarchy the fixture sits, in world space, on one of a few
+    // static host bodies shared by such shapes; m_frame* is the placement its geometry is
+    // local to, and m_local that geometry, so that every query computes as on a body placed
+    // there.
+    int m_host = -1;
+    Vec2 m_framePosition;
+    float m_frameAngle = 0.0f;  // radians
+    std::unique_ptr<b2Shape> m_local;
+    b2FixtureProxy* m_proxy = nullptr;
+    std::uint64_t m_id = 0;  // creation order: sorting, and telling a live shape apart
     std::uint32_t m_slot = 0;
     std::uint32_t m_epoch = 0;  // bumped whenever the shape leaves play
     std::uint64_t m_pass = 0;   // the last trigger pass that looked for this shape's pairs
@@ -202,7 +212,7 @@ public:
     // trigger pairs, then dispatch every begin and end to behaviours.
     void step(float dt);
 
-    // Box2D bodies in the world: active Body components and the static bodies of active
+    // Box2D bodies in the world: active Body components and the few static hosts of the
     // shapes that have none.
     std::size_t bodyCount() const;
 

@@ -116,7 +116,6 @@ void Shape::onDetach() {
     if (!m_physics) return;
     Physics::Impl& im = *m_physics->m_impl;
     im.removeFixture(*this);
-    im.destroyOwnBody(*this);
     im.forget(*this);
     im.slots[m_slot] = nullptr;
     im.freeSlots.push_back(m_slot);

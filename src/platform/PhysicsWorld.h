@@ -2,8 +2,6 @@
 
 // The physics world behind Physics, Body and Shape: shared by their two source files only.
 
-#include "platform/Physics.h"
-
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -13,6 +11,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 
 namespace leap {
 
@@ -25,6 +24,7 @@ constexpr float kMinExtent = 0.01f;
 constexpr float kGeometryTolerance = 1e-5f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+constexpr int kHostCapacity = 64;
 
 inline b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -139,6 +139,13 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
 
     std::vector<Body*> bodies;  // every attached Body, by Body::m_index
     std::vector<Shape*> slots;  // every attached Shape, by Shape::m_slot; null when free
+    // Static bodies holding the fixtures of shapes without a Body, how many each holds, and
+    // those with room. Box2D visits every body each step: a body per such shape would make a
+    // step cost the level's length.
+    std::vector<b2Body*> hosts;
+    std::vector<int> hostLoad;
+    std::vector<int> hostFree;
+    b2Body* signal = nullptr;  // empty: moved to have the world look for new contacts
     std::vector<std::uint32_t> freeSlots;
     std::uint64_t nextShapeId = 1;
 
@@ -214,9 +221,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         Shape* b = shapeOf(other);
         if (!a->m_body && !b->m_body) return true;
         if (!layersMeet(a->gameObject().layer(), b->gameObject().layer())) return true;
-        if (!shapesOverlap(*self->GetShape(), self->GetBody()->GetTransform(), *other->GetShape(),
-                           other->GetBody()->GetTransform()))
-            return true;
+        if (!shapesOverlap(localShapeOf(*a), frameOf(*a), localShapeOf(*b), frameOf(*b))) return true;
         newPairs.push_back(makePair(a, b));
         return true;
     }
@@ -339,7 +344,6 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         GameObject& o = s.gameObject();
         if (!s.m_enabled || !o.activeInHierarchy()) {
             removeFixture(s);
-            destroyOwnBody(s);
             return;
         }
         Body* body = o.getComponentInParent<Body>();
@@ -354,24 +358,19 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
             toBody = rigidOf(body->gameObject()).inverse() * o.localToWorld();
         } else {
             Affine2 rigid = rigidOf(o);
-            b2Vec2 p{rigid.tx, rigid.ty};
+            Vec2 p{rigid.tx, rigid.ty};
             float angle = o.rotation() * kDegToRad;
-            if (!s.m_ownBody) {
-                b2BodyDef def;
-                def.type = b2_staticBody;
-                def.position = p;
-                def.angle = angle;
-                s.m_ownBody = world.CreateBody(&def);
-            } else if (s.m_ownBody->GetPosition() != p || s.m_ownBody->GetAngle() != angle) {
-                s.m_ownBody->SetTransform(p, angle);
+            if (s.m_host >= 0 && (s.m_framePosition != p || s.m_frameAngle != angle)) {
+                moveHosted(s, p, angle);
                 markChanged(s);
             }
-            target = s.m_ownBody;
+            s.m_framePosition = p;
+            s.m_frameAngle = angle;
             toBody = rigid.inverse() * o.localToWorld();
         }
 
         ShapeGeometry geometry = s.geometry(toBody);
-        if (s.m_fixture && s.m_fixture->GetBody() == target && !s.m_dirty &&
+        if (s.m_fixture && (body ? s.m_fixture->GetBody() == target : s.m_host >= 0) && !s.m_dirty &&
             sameGeometry(geometry, s.m_built)) {
             if (s.m_layer != o.layer()) {
                 s.m_layer = o.layer();
@@ -381,8 +380,101 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
             return;
         }
         removeFixture(s);
-        if (body) destroyOwnBody(s);
         createFixture(s, target, geometry, body);
+    }
+
+    // The placement a shape's geometry is local to, and that geometry: its body's for a shape
+    // on a Body, its own for a hosted one.
+    b2Transform frameOf(const Shape& s) const {
+        if (s.m_host >= 0) return {toB2(s.m_framePosition), b2Rot(s.m_frameAngle)};
+        return s.m_fixture->GetBody()->GetTransform();
+    }
+    const b2Shape& localShapeOf(const Shape& s) const {
+        return s.m_host >= 0 ? *s.m_local : *s.m_fixture->GetShape();
+    }
+
+    bool touches(const Shape& s, const b2CircleShape& circle) const {
+        b2Transform identity;
+        identity.SetIdentity();
+        return shapesOverlap(localShapeOf(s), frameOf(s), circle, identity);
+    }
+
+    // A static host with room for one more fixture; hosts stay small, since removing a
+    // fixture walks its host's list.
+    int hostWithRoom() {
+        for (std::size_t i = hostFree.size(); i-- > 0;) {
+            int h = hostFree[i];
+            if (hostLoad[static_cast<std::size_t>(h)] < kHostCapacity) return h;
+            hostFree.pop_back();
+        }
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        hosts.push_back(world.CreateBody(&def));
+        hostLoad.push_back(0);
+        hostFree.push_back(static_cast<int>(hosts.size() - 1));
+        return hostFree.back();
+    }
+
+    // The world-space copy of a local shape under a placement, computed the way Box2D places a
+    // body's shape, so the broad phase sees the same boxes.
+    static void placeShape(const b2CircleShape& local, b2CircleShape& placed, const b2Transform& frame) {
+        placed.m_p = b2Mul(frame, local.m_p);
+    }
+    static void placeShape(const b2PolygonShape& local, b2PolygonShape& placed, const b2Transform& frame) {
+        for (int i = 0; i < local.m_count; ++i) {
+            placed.m_vertices[i] = b2Mul(frame, local.m_vertices[i]);
+            if (frame.q.s != 0.0f || frame.q.c != 1.0f)
+                placed.m_normals[i] = b2Mul(frame.q, local.m_normals[i]);
+        }
+        placed.m_centroid = b2Mul(frame, local.m_centroid);
+    }
+    static void placeShape(const b2Shape& local, b2Shape& placed, const b2Transform& frame) {
+        if (local.GetType() == b2Shape::e_circle)
+            placeShape(static_cast<const b2CircleShape&>(local), static_cast<b2CircleShape&>(placed), frame);
+        else
+            placeShape(static_cast<const b2PolygonShape&>(local), static_cast<b2PolygonShape&>(placed),
+                       frame);
+    }
+
+    // A hosted shape placed anew: its fixture's geometry and broad-phase box follow, as a
+    // static body of its own would carry them when moved.
+    void moveHosted(Shape& s, Vec2 p, float angle) {
+        if (!s.m_fixture) return;
+        const b2Transform frame(toB2(p), b2Rot(angle));
+        placeShape(*s.m_local, *s.m_fixture->GetShape(), frame);
+        b2AABB box;
+        s.m_fixture->GetShape()->ComputeAABB(&box, hosts[static_cast<std::size_t>(s.m_host)]->GetTransform(),
+                                             0);
+        s.m_proxy->aabb = box;
+        broadPhase().MoveProxy(s.m_proxy->proxyId, box, b2Vec2_zero);
+        // Moving a body tells the world to look for new contacts at the next step.
+        if (!signal) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            signal = world.CreateBody(&def);
+        }
+        signal->SetTransform(b2Vec2_zero, 0.0f);
+    }
+
+    b2BroadPhase& broadPhase() {
+        return const_cast<b2ContactManager&>(world.GetContactManager()).m_broadPhase;
+    }
+
+    // The broad-phase entry of a fixture just made.
+    b2FixtureProxy* proxyOf(b2Fixture* f) {
+        struct Find {
+            b2BroadPhase* tree;
+            b2Fixture* fixture;
+            b2FixtureProxy* found = nullptr;
+            bool QueryCallback(int32 id) {
+                auto* p = static_cast<b2FixtureProxy*>(tree->GetUserData(id));
+                if (p->fixture != fixture) return true;
+                found = p;
+                return false;
+            }
+        } find{&broadPhase(), f};
+        broadPhase().Query(&find, f->GetAABB(0));
+        return find.found;
     }
 
     void createFixture(Shape& s, b2Body* target, const ShapeGeometry& g, Body* body) {
@@ -414,7 +506,22 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         def.isSensor = s.m_isTrigger;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
         s.m_layer = s.gameObject().layer();
+        if (!body) {
+            // Hosted: the fixture gets the shape in world space.
+            const b2Transform frame(toB2(s.m_framePosition), b2Rot(s.m_frameAngle));
+            if (g.count == 4) {
+                s.m_local = std::make_unique<b2PolygonShape>(poly);
+                placeShape(poly, poly, frame);
+            } else {
+                s.m_local = std::make_unique<b2CircleShape>(circle);
+                placeShape(circle, circle, frame);
+            }
+            s.m_host = hostWithRoom();
+            ++hostLoad[static_cast<std::size_t>(s.m_host)];
+            target = hosts[static_cast<std::size_t>(s.m_host)];
+        }
         s.m_fixture = target->CreateFixture(&def);
+        if (!body) s.m_proxy = proxyOf(s.m_fixture);
         s.m_built = g;
         s.m_body = body;
         s.m_dirty = false;
@@ -428,12 +535,12 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         s.m_fixture = nullptr;
         if (s.m_body) queueMass(*s.m_body);
         s.m_body = nullptr;
-    }
-
-    void destroyOwnBody(Shape& s) {
-        if (!s.m_ownBody) return;
-        world.DestroyBody(s.m_ownBody);
-        s.m_ownBody = nullptr;
+        if (s.m_host >= 0) {
+            if (hostLoad[static_cast<std::size_t>(s.m_host)]-- == kHostCapacity) hostFree.push_back(s.m_host);
+            s.m_host = -1;
+            s.m_proxy = nullptr;
+            s.m_local.reset();
+        }
     }
 
     // Dynamic bodies, and kinematic ones moving on their own, carry their objects.
