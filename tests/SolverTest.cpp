@@ -46,7 +46,7 @@ TEST(Solver, FindsAWinAndAWinWithEveryCoinThatTheGameReplays) {
     // past it and turning back down and left.
     const Case cases[] = {{"small.json", "--beam 16", 1},
                           {"small.json", "--beam 16 --stars", 3},
-                          {"swim.json", "--beam 8 --stars --budget 900", 3}};
+                          {"swim.json", "--beam 8 --stars --budget 500", 3}};
     int n = 0;
     for (const Case& c : cases) {
         const std::string script = (dir / ("found" + std::to_string(n++) + ".txt")).string();
