@@ -109,7 +109,8 @@ TEST(Activation, PitBelowTheGroundKillsThePlayer) {
 TEST(Activation, ALevelFilePlacesAHiddenEnemyThatAppearsWhenReached) {
     WorldLevel w(kFlat, [](LevelData& level) {
         ObjectSpec trigger = WorldLevel::spec("ObjectActivationTrigger", 40.5f, 2.5f, {{"height", 6}});
-        trigger.target = std::make_shared<ObjectSpec>(WorldLevel::spec("Monster", 42.5f, 6.5f, {{"MoveSpeed", -1.0}}));
+        trigger.target =
+            std::make_shared<ObjectSpec>(WorldLevel::spec("Monster", 42.5f, 6.5f, {{"MoveSpeed", -1.0}}));
         level.objects.push_back(trigger);
     });
     ASSERT_TRUE(w.reachInGame()) << w.problems;
@@ -117,4 +118,26 @@ TEST(Activation, ALevelFilePlacesAHiddenEnemyThatAppearsWhenReached) {
     w.carryPlayerTo(30.0f);
     ASSERT_NE(w.monster(), nullptr);
     EXPECT_FALSE(w.engine->scene().find("ObjectActivationTrigger")) << "the trigger retires once used";
+}
+
+TEST(Activation, AHiddenTubeTrapAppearsWithItsTubeWhereItWasPlaced) {
+    WorldLevel w(kFlat, [](LevelData& level) {
+        ObjectSpec trigger = WorldLevel::spec("ObjectActivationTrigger", 41.5f, 2.5f, {{"height", 6}});
+        trigger.target =
+            std::make_shared<ObjectSpec>(WorldLevel::spec("TubeTrap", 42.0f, 2.5f, {{"tubeHeight", 3}}));
+        level.objects.push_back(trigger);
+    });
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    leap::Scene& s = w.engine->scene();
+    EXPECT_EQ(s.find("Tube"), nullptr) << "the tube stays hidden with its trap";
+    EXPECT_EQ(s.find("TubeTrap"), nullptr);
+    w.carryPlayerTo(30.0f);
+    leap::GameObject* tube = s.find("Tube");
+    leap::GameObject* trap = s.find("TubeTrap");
+    ASSERT_NE(tube, nullptr);
+    ASSERT_NE(trap, nullptr);
+    EXPECT_FLOAT_EQ(tube->position().x, 42.0f);
+    EXPECT_FLOAT_EQ(trap->position().x, 42.0f) << "the trap rises inside its own tube";
+    EXPECT_GT(trap->position().y, 2.0f);
+    EXPECT_LT(trap->position().y, 2.0f + 3.0f);
 }

@@ -95,6 +95,18 @@ TEST(HazardRun, ASpringThrowsThePlayerOverAWallNoJumpClears) {
     EXPECT_FALSE(last["isDying"].get<bool>());
 }
 
+TEST(HazardRun, HalfOnASpringSetIntoTheGroundThePlayerStaysOnTheGroundAndWallsStillStopIt) {
+    PlayedRun run = play("spring_notch", 330);
+    ASSERT_EQ(run.frames.size(), 330u);
+    // The ground's top is at 2, the feet a cell below the player's position; it never enters
+    // the notch, so it must never be below the ground's top.
+    for (const leap::Json& f : run.frames)
+        ASSERT_GE(num(f["player"]["y"]), 3.0f) << "sunk into the ground on frame " << f["frame"];
+    const leap::Json& last = run.frames.back()["player"];
+    EXPECT_FLOAT_EQ(num(last["x"]), 5.375f) << "against the wall, which ends at 5";
+    EXPECT_TRUE(last["isGrounded"].get<bool>());
+}
+
 TEST(HazardRun, ACannonBallComesAtThePlayerAndIsStompedOutOfTheLevel) {
     PlayedRun run = play("cannon_stomp", 330);
     int knocked = -1;

@@ -38,20 +38,27 @@ TEST(Solver, FindsAWinAndAWinWithEveryCoinThatTheGameReplays) {
     const fs::path dir = fs::path(::testing::TempDir()) / "solver";
     fs::create_directories(dir);
     struct Case {
+        const char* level;
         const char* flags;
         int stars;
     };
-    for (const Case& c : {Case{"", 1}, Case{"--stars", 3}}) {
-        const std::string script = (dir / (std::string("small") + c.flags + ".txt")).string();
+    // In water holding up swims one stroke; the coin under the ledge is reached only by going
+    // past it and turning back down and left.
+    const Case cases[] = {{"small.json", "--beam 16", 1},
+                          {"small.json", "--beam 16 --stars", 3},
+                          {"swim.json", "--beam 8 --stars --budget 500", 3}};
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string script = (dir / ("found" + std::to_string(n++) + ".txt")).string();
+        const std::string label = std::string(c.level) + " " + c.flags;
         const SolverRun found =
-            solve("--level-file " + fixture("small.json") + " --beam 16 " + c.flags + " --out " + script);
-        ASSERT_EQ(found.status, 0) << found.errors;
-        const auto replay =
-            runLeapling("--headless --level-file " + fixture("small.json") + " --input " + script);
+            solve("--level-file " + fixture(c.level) + " " + c.flags + " --out " + script);
+        ASSERT_EQ(found.status, 0) << label << "\n" << found.errors;
+        const auto replay = runLeapling("--headless --level-file " + fixture(c.level) + " --input " + script);
         const auto lines = jsonLines(replay.out);
         ASSERT_FALSE(lines.empty()) << replay.out;
-        EXPECT_EQ(lines.back()["result"], "won") << c.flags;
-        EXPECT_GE(lines.back()["stars"].get<int>(), c.stars) << c.flags;
+        EXPECT_EQ(lines.back()["result"], "won") << label;
+        EXPECT_GE(lines.back()["stars"].get<int>(), c.stars) << label;
     }
 }
 

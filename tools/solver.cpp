@@ -5,10 +5,10 @@
 //                   [--step FRAMES] [--budget SECONDS] [--seed N] [--from SCRIPT]
 //                   [--partial FILE]
 //
-// A beam search over held keys, changed every --step frames. Each candidate is a live copy of
-// the game: a forked process paused where its keys brought it, so a step of the search costs
-// only the frames it plays, never a replay from the start. Candidates are told apart by where
-// the player stands and how it moves; the furthest (and, for stars, the richest) go on.
+// A beam search over held keys, changed every --step frames (in water, and swim strokes). Each
+// candidate is a live copy of the game: a forked process paused where its keys brought it, so
+// a step of the search costs only the frames it plays, never a replay from the start. Candidates are told
+// apart by where the player stands and how it moves; the furthest (and, for stars, the richest) go on.
 // --from plays a script first and searches on from where it ends (a level solved in pieces);
 // --partial writes the best candidate's script when no win is found, to look at or go on from.
 // Exit status: 0 with the script written, 1 when none was found within the budget, 2 for a
@@ -36,6 +36,7 @@
 #include "app/InputScript.h"
 #include "app/Runner.h"
 #include "content/report/RunReport.h"
+#include "items/CollectableCoin.h"
 #include "level/LevelManager.h"
 #include "player/PlayerController.h"
 
@@ -59,14 +60,30 @@ struct Report {
     std::int32_t coinsInLevel = 0;
     std::int32_t grounded = 0;
     std::int32_t power = 0;
+    std::int32_t water = 0;
+    float coinDistance = -1;  // to the nearest coin still there, -1 for none
 };
 
 struct Command {
     enum Kind : std::int32_t { Expand = 1, Quit = 2 } kind = Quit;
     std::int64_t child = 0;
     std::uint8_t keys = 0;
+    std::uint8_t strokes = 0;
     std::uint32_t frames = 0;
 };
+
+// A swim stroke is a press of the up key, so it must be let go before the next: a step's
+// strokes start at its first frame and halfway through, each held this many frames.
+constexpr int kStrokeFrames = 3;
+std::uint32_t strokeStart(int stroke, std::uint32_t step) {
+    return static_cast<std::uint32_t>(stroke) * step / 2;
+}
+bool strokeHeld(std::uint8_t strokes, std::uint32_t frame, std::uint32_t step) {
+    for (int s = 0; s < strokes; ++s)
+        if (frame >= strokeStart(s, step) && frame < strokeStart(s, step) + std::uint32_t{kStrokeFrames})
+            return true;
+    return false;
+}
 
 static_assert(sizeof(Report) < PIPE_BUF, "reports must reach the pipe whole");
 constexpr unsigned kIdleSeconds = 600;
@@ -134,15 +151,19 @@ public:
             }
             ::close(commands);
             id = c.child;
-            play(c.keys, c.frames);
+            play(c.keys, c.strokes, c.frames);
         }
     }
 
 private:
-    void play(std::uint8_t keys, std::uint32_t frames) {
+    void play(std::uint8_t keys, std::uint8_t strokes, std::uint32_t frames) {
         leap::Engine& engine = *m_game.engine;
         for (const auto& [bit, key] : kKeys) engine.input().setKey(key, (keys & bit) != 0);
-        for (std::uint32_t f = 0; f < frames && !over(); ++f) step();
+        for (std::uint32_t f = 0; f < frames && !over(); ++f) {
+            if (strokes > 0) engine.input().setKey(leap::Key::Up, strokeHeld(strokes, f, frames));
+            step();
+        }
+        if (strokes > 0) engine.input().setKey(leap::Key::Up, false);
         // A won level plays out to its panel, where its stars are paid.
         while (won() && !runOutcome(engine).ended && m_frame < 60000) step();
     }
@@ -173,6 +194,7 @@ private:
             r.coins = lm->coinsObtainedThisLevel;
             r.coinsInLevel = lm->coinsThisLevel;
             r.stars = lm->starsEarned;
+            r.water = lm->isWater ? 1 : 0;
         }
         if (const auto* pc = m_game.engine->scene().findObjectOfType<PlayerController>()) {
             const leap::Vec3 p = pc->gameObject().position();
@@ -182,6 +204,11 @@ private:
             r.grounded = pc->isGrounded ? 1 : 0;
             r.power = static_cast<std::int32_t>(pc->playerState);
             if (pc->isDying) r.alive = 0;
+            m_game.engine->scene().forEachOfType<CollectableCoin>([&](const CollectableCoin& coin) {
+                const leap::Vec3 c = coin.gameObject().position();
+                const float d = std::hypot(c.x - p.x, c.y - p.y);
+                if (r.coinDistance < 0 || d < r.coinDistance) r.coinDistance = d;
+            });
         }
         return r;
     }
@@ -195,14 +222,25 @@ private:
 // The search, in the first process: it holds no game, only the tree of what was tried.
 class Search {
 public:
-    Search(const Options& o, const fs::path& dir, int results) : m_o(o), m_dir(dir), m_results(results) {
-        m_actions = {0, kRight, kRight | kUp, kUp, kLeft, kLeft | kUp};
-        if (o.shoot) m_actions.push_back(kRight | kSpace);
-    }
+    Search(const Options& o, const fs::path& dir, int results) : m_o(o), m_dir(dir), m_results(results) {}
 
     // The winning candidate's id, or -1.
     std::int64_t run(const Report& first) {
-        m_nodes[first.id] = {-1, 0, 0};
+        m_water = first.water != 0;
+        if (m_water) {
+            // Holding up swims one stroke only: in water the moves are strokes at a few
+            // rhythms (none, one or two a step) while drifting, going right or going left.
+            // Each stroke is let go for a frame at least before the next one.
+            const int most = m_o.step >= 2 * (kStrokeFrames + 1) ? 2 : m_o.step >= kStrokeFrames + 1 ? 1 : 0;
+            for (std::uint8_t strokes = 0; strokes <= most; ++strokes)
+                for (std::uint8_t keys : std::array<std::uint8_t, 3>{0, kRight, kLeft})
+                    m_actions.push_back({keys, strokes});
+        } else {
+            for (int keys : {0, kRight | 0, kRight | kUp, kUp | 0, kLeft | 0, kLeft | kUp})
+                m_actions.push_back({static_cast<std::uint8_t>(keys), 0});
+        }
+        if (m_o.shoot) m_actions.push_back({static_cast<std::uint8_t>(kRight | kSpace), 0});
+        m_nodes[first.id] = {-1, 0, 0, 0};
         std::vector<Report> beam{first};
         const auto start = std::chrono::steady_clock::now();
         while (!beam.empty()) {
@@ -214,10 +252,11 @@ public:
             for (const Report& parent : beam) {
                 const int commands = ::open((m_dir / std::to_string(parent.id)).c_str(), O_WRONLY);
                 if (commands < 0) continue;
-                for (std::uint8_t keys : m_actions) {
+                for (const Move& move : m_actions) {
                     const std::int64_t child = m_nextId++;
-                    m_nodes[child] = {parent.id, keys, parent.frame};
-                    Command c{Command::Expand, child, keys, static_cast<std::uint32_t>(m_o.step)};
+                    m_nodes[child] = {parent.id, move.keys, move.strokes, parent.frame};
+                    Command c{Command::Expand, child, move.keys, move.strokes,
+                              static_cast<std::uint32_t>(m_o.step)};
                     if (writeAll(commands, &c, sizeof c)) ++asked;
                 }
                 ::close(commands);  // the parent quits once its copies are made
@@ -255,19 +294,24 @@ public:
 
     // Key changes from the first frame to the candidate's, as input script lines.
     std::string script(std::int64_t id, std::uint8_t heldAtStart) const {
-        std::vector<std::pair<std::uint64_t, std::uint8_t>> segments;
+        std::vector<const Node*> segments;
         for (std::int64_t n = id; n >= 0 && m_nodes.at(n).parent >= 0; n = m_nodes.at(n).parent)
-            segments.emplace_back(m_nodes.at(n).frame, m_nodes.at(n).keys);
+            segments.push_back(&m_nodes.at(n));
         std::reverse(segments.begin(), segments.end());
         std::string text;
+        auto line = [&](std::uint64_t frame, bool down, leap::Key key) {
+            text += std::to_string(frame) + (down ? " down " : " up ") + scriptKeyName(key) + "\n";
+        };
         std::uint8_t held = heldAtStart;
-        for (const auto& [frame, keys] : segments) {
-            for (const auto& [bit, key] : kKeys) {
-                if ((held & bit) == (keys & bit)) continue;
-                text +=
-                    std::to_string(frame) + ((keys & bit) ? " down " : " up ") + scriptKeyName(key) + "\n";
+        const auto step = static_cast<std::uint32_t>(m_o.step);
+        for (const Node* n : segments) {
+            for (const auto& [bit, key] : kKeys)
+                if ((held & bit) != (n->keys & bit)) line(n->frame, (n->keys & bit) != 0, key);
+            held = n->keys;
+            for (int s = 0; s < n->strokes; ++s) {
+                line(n->frame + strokeStart(s, step), true, leap::Key::Up);
+                line(n->frame + strokeStart(s, step) + kStrokeFrames, false, leap::Key::Up);
             }
-            held = keys;
         }
         return text;
     }
@@ -282,12 +326,19 @@ private:
     struct Node {
         std::int64_t parent;
         std::uint8_t keys;
+        std::uint8_t strokes;
         std::uint64_t frame;  // where its keys start
+    };
+    struct Move {
+        std::uint8_t keys;
+        std::uint8_t strokes;
     };
 
     double score(const Report& r) const {
         const double coins = m_o.stars ? r.coins * 8.0 : r.coins * 0.5;
-        return r.x + coins + (r.power > 1 ? 2.0 : 0.0);
+        // A swimmer reaches a coin off the straight line by heading for it.
+        const double toCoin = m_water && m_o.stars && r.coinDistance >= 0 ? 2.0 * r.coinDistance : 0.0;
+        return r.x + coins - toCoin + (r.power > 1 ? 2.0 : 0.0);
     }
 
     // The living candidates, one per place and motion, best first, at most the beam's width.
@@ -304,12 +355,33 @@ private:
             auto [it, added] = byPlace.try_emplace(place, r);
             if (!added && score(r) > score(it->second)) it->second = r;
         }
-        std::vector<Report> kept;
-        for (auto& [place, r] : byPlace) kept.push_back(r);
-        std::sort(kept.begin(), kept.end(), [&](const Report& a, const Report& b) {
+        std::vector<Report> ranked;
+        for (auto& [place, r] : byPlace) ranked.push_back(r);
+        std::sort(ranked.begin(), ranked.end(), [&](const Report& a, const Report& b) {
             return score(a) != score(b) ? score(a) > score(b) : a.id < b.id;
         });
-        if (kept.size() > static_cast<std::size_t>(m_o.beam)) kept.resize(static_cast<std::size_t>(m_o.beam));
+        const auto width = static_cast<std::size_t>(m_o.beam);
+        if (!m_water || ranked.size() <= width) {
+            if (ranked.size() > width) ranked.resize(width);
+            return ranked;
+        }
+        // A swimmer can go high or low, and waits for a gate to open: the best few of every
+        // region of the level go on first, so a route above or behind the front is not lost
+        // to many copies of the one in front.
+        const std::size_t perRegion = std::max<std::size_t>(1, width / 8);
+        std::map<std::pair<int, int>, std::size_t> inRegion;
+        std::vector<Report> kept;
+        std::vector<Report> rest;
+        for (const Report& r : ranked) {
+            const std::pair<int, int> region{static_cast<int>(std::floor(r.x / 2)),
+                                             static_cast<int>(std::floor(r.y / 2))};
+            (kept.size() < width && inRegion[region]++ < perRegion ? kept : rest).push_back(r);
+        }
+        for (const Report& r : rest)
+            if (kept.size() < width) kept.push_back(r);
+        std::stable_sort(kept.begin(), kept.end(), [&](const Report& a, const Report& b) {
+            return score(a) != score(b) ? score(a) > score(b) : a.id < b.id;
+        });
         return kept;
     }
 
@@ -322,7 +394,8 @@ private:
     const Options& m_o;
     fs::path m_dir;
     int m_results;
-    std::vector<std::uint8_t> m_actions;
+    std::vector<Move> m_actions;
+    bool m_water = false;
     std::map<std::int64_t, Node> m_nodes;
     std::int64_t m_nextId = 1;
     std::int64_t m_found = -1;

@@ -30,7 +30,9 @@ void SpringJumper::dropPlayer(float distance) {
     if (!stillStepped || !player) return;
     leap::GameObject& p = player->gameObject();
     const leap::Vec3 at = p.position();
-    p.setPosition({at.x, at.y - distance, 0.0f});
+    // Half on the ground beside a spring set into it, the player stays on that ground.
+    const float drop = player->FreeDropDistance(distance, &gameObject());
+    p.setPosition({at.x, at.y - drop, 0.0f});
 }
 
 void SpringJumper::PlayerDrops1() {

@@ -219,8 +219,7 @@ void PlayerController::VerticalCollisions() {
     anyHit = false;
     directionY = signOf(deltaPosition.y);
     rayLength = std::fabs(deltaPosition.y) + skinWidth;
-    // While blinking after a hit, the vertical rays see only what the horizontal ones see.
-    const leap::LayerMask mask = HurtInvincibleTimeLeft > 0.0f ? collisionMask : bottomCollisionMask;
+    const leap::LayerMask mask = verticalMask();
     leap::Physics& physics = engine().physics();
     for (int i = 0; i < verticalRayCount; ++i) {
         raycastOrigin = directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
@@ -237,6 +236,27 @@ void PlayerController::VerticalCollisions() {
     const bool landed = rayLength <= kLandedRayLength && directionY != 1.0f && anyHit;
     const bool settling = !isInWater && initialNoJumpTime > 0.0f;
     if (anim) anim->setBool(isJumping_hash, !(landed || settling));
+}
+
+leap::LayerMask PlayerController::verticalMask() const {
+    // While blinking after a hit, the vertical rays see only what the horizontal ones see.
+    return HurtInvincibleTimeLeft > 0.0f ? collisionMask : bottomCollisionMask;
+}
+
+float PlayerController::FreeDropDistance(float distance, const leap::GameObject* carrier) {
+    UpdateRaycastOrigins();
+    const leap::LayerMask mask = verticalMask();
+    leap::Physics& physics = engine().physics();
+    float free = distance;
+    for (int i = 0; i < verticalRayCount; ++i) {
+        const leap::Vec2 origin =
+            raycastOrigins.bottomLeft + leap::Vec2{verticalRaySpacing * static_cast<float>(i), 0.0f};
+        const leap::RayHit below = physics.raycast(origin, {0.0f, -1.0f}, distance + skinWidth, mask);
+        // The carrier goes down with the player, so its own top is no floor.
+        if (below && &below.shape->gameObject() != carrier)
+            free = std::min(free, std::max(0.0f, below.distance - skinWidth));
+    }
+    return free;
 }
 
 void PlayerController::LateUpdate() {

@@ -157,6 +157,9 @@ public:
     void Move();
     void UpdateRaycastOrigins();
     void HorizontalCollisions();
+    // How far the player can be pushed straight down, up to `distance`, before its feet meet
+    // solid ground; the shapes of `carrier`, which pushes it, do not count.
+    float FreeDropDistance(float distance, const leap::GameObject* carrier);
     void VerticalCollisions();
     void DetectKeyPress();
     void ForgetMoveKeysReleasedWhileFrozen();
@@ -183,6 +186,7 @@ public:
 
 private:
     bool inState(GameStates state) const;
+    leap::LayerMask verticalMask() const;
     void setShootButton(bool enabled);
     void DieJump();
     leap::GameObject* footTrigger = nullptr;

@@ -157,9 +157,13 @@ ObjectType objectActivationTriggerObjectType() {
     type.attachTarget = [](leap::GameObject& self, leap::GameObject& target) {
         auto* trigger = self.getComponent<ObjectActivationTrigger>();
         if (!trigger) return;
-        trigger->targetObject = &target;
+        // A prefab may hand back a part of its hierarchy (a trap inside its tube): hide and
+        // release the whole of it, so the part keeps its place among the rest.
+        leap::GameObject* root = &target;
+        while (root->parent()) root = root->parent();
+        trigger->targetObject = root;
         // Hidden from the start: a hidden object does not wake before it is shown.
-        if (!trigger->isActiveAtStart) target.setActive(false);
+        if (!trigger->isActiveAtStart) root->setActive(false);
     };
     return type;
 }
