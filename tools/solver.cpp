@@ -7,8 +7,9 @@
 //
 // A beam search over held keys, changed every --step frames (in water, and swim strokes). Each
 // candidate is a live copy of the game: a forked process paused where its keys brought it, so
-// a step of the search costs only the frames it plays, never a replay from the start. Candidates are told
-// apart by where the player stands and how it moves; the furthest (and, for stars, the richest) go on.
+// a step of the search costs only the frames it plays, never a replay from the start.
+// Candidates are told apart by where the player stands and how it moves; the furthest (and,
+// for stars, the richest) go on.
 // --from plays a script first and searches on from where it ends (a level solved in pieces);
 // --partial writes the best candidate's script when no win is found, to look at or go on from.
 // Exit status: 0 with the script written, 1 when none was found within the budget, 2 for a
@@ -204,11 +205,13 @@ private:
             r.grounded = pc->isGrounded ? 1 : 0;
             r.power = static_cast<std::int32_t>(pc->playerState);
             if (pc->isDying) r.alive = 0;
-            m_game.engine->scene().forEachOfType<CollectableCoin>([&](const CollectableCoin& coin) {
-                const leap::Vec3 c = coin.gameObject().position();
-                const float d = std::hypot(c.x - p.x, c.y - p.y);
-                if (r.coinDistance < 0 || d < r.coinDistance) r.coinDistance = d;
-            });
+            // Only the water search heads for coins; a land level's candidates skip the walk.
+            if (r.water)
+                m_game.engine->scene().forEachOfType<CollectableCoin>([&](const CollectableCoin& coin) {
+                    const leap::Vec3 c = coin.gameObject().position();
+                    const float d = std::hypot(c.x - p.x, c.y - p.y);
+                    if (r.coinDistance < 0 || d < r.coinDistance) r.coinDistance = d;
+                });
         }
         return r;
     }
