@@ -72,43 +72,46 @@ bool Scene::isLive(const Component& c) {
     return !c.gameObject().isDestroyed() && c.gameObject().activeInHierarchy();
 }
 
+namespace {
+// Creation order: by object, then by place on the object.
+template <class T>
+bool createdBefore(const T& a, const T& b) {
+    return a.serial != b.serial ? a.serial < b.serial : a.slot < b.slot;
+}
+
+template <class T>
+void insertInCreationOrder(std::vector<T>& items, const T& entry) {
+    if (items.empty() || createdBefore(items.back(), entry))
+        items.push_back(entry);
+    else
+        items.insert(std::lower_bound(items.begin(), items.end(), entry, createdBefore<T>), entry);
+}
+}  // namespace
+
 const std::vector<Scene::TypedComponent>& Scene::addTypeList(const std::type_info* type,
                                                              void* (*cast)(Component*)) const {
     TypeList& list = m_byType[type];
     list.cast = cast;
-    // One cast per dynamic type decides for all its components.
-    std::unordered_map<const std::type_info*, bool> isOne;
-    for (auto& o : m_objects)
-        for (std::size_t i = 0; i < o->m_components.size(); ++i) {
-            Component* c = o->m_components[i].get();
-            auto [it, added] = isOne.try_emplace(&typeid(*c), false);
-            if (added) it->second = cast(c) != nullptr;
-            if (it->second) list.items.push_back({c, cast(c), o->serial(), i});
-        }
-    // Dynamic types seen so far may belong to the new list too.
-    m_listsOfDynamicType.clear();
+    for (auto& [dynamicType, known] : m_byDynamicType) {
+        if (!cast(known.components.front().component)) continue;
+        known.lists.push_back(&list);
+        for (const TypedComponent& c : known.components)
+            list.items.push_back({c.component, cast(c.component), c.serial, c.slot});
+    }
+    std::sort(list.items.begin(), list.items.end(), createdBefore<TypedComponent>);
     return list.items;
 }
 
 void Scene::listByType(Component& component, std::size_t slot) const {
-    if (m_byType.empty()) return;
-    auto [it, added] = m_listsOfDynamicType.try_emplace(&typeid(component));
+    auto [it, added] = m_byDynamicType.try_emplace(&typeid(component));
+    DynamicType& known = it->second;
     if (added)
         for (auto& [type, list] : m_byType)
-            if (list.cast(&component)) it->second.push_back(&list);
+            if (list.cast(&component)) known.lists.push_back(&list);
     const std::uint64_t serial = component.gameObject().serial();
-    for (TypeList* list : it->second) {
-        TypedComponent entry{&component, list->cast(&component), serial, slot};
-        auto& items = list->items;
-        auto later = [](const TypedComponent& a, const TypedComponent& b) {
-            return a.serial != b.serial ? a.serial < b.serial : a.slot < b.slot;
-        };
-        if (items.empty() || later(items.back(), entry)) {
-            items.push_back(entry);
-        } else {
-            items.insert(std::lower_bound(items.begin(), items.end(), entry, later), entry);
-        }
-    }
+    insertInCreationOrder(known.components, TypedComponent{&component, &component, serial, slot});
+    for (TypeList* list : known.lists)
+        insertInCreationOrder(list->items, TypedComponent{&component, list->cast(&component), serial, slot});
 }
 
 void Scene::registerComponent(Component& component, unsigned frameHooks) {
@@ -315,10 +318,20 @@ void Scene::flushDestroyed() {
         m_fixedUpdates.compact(stays, &Behaviour::m_inFixedUpdates);
         m_updates.compact(stays, &Behaviour::m_inUpdates);
         m_lateUpdates.compact(stays, &Behaviour::m_inLateUpdates);
-        for (auto& [type, list] : m_byType)
-            std::erase_if(list.items, [&](const TypedComponent& t) {
-                return doomed.count(&t.component->gameObject()) > 0;
-            });
+        auto doomedComponent = [&](const TypedComponent& t) {
+            return doomed.count(&t.component->gameObject()) > 0;
+        };
+        std::unordered_set<const std::type_info*> doomedTypes;
+        for (auto* o : doomed)
+            for (auto& c : o->m_components) doomedTypes.insert(&typeid(*c));
+        for (const std::type_info* type : doomedTypes) {
+            auto it = m_byDynamicType.find(type);
+            if (it == m_byDynamicType.end()) continue;
+            std::erase_if(it->second.components, doomedComponent);
+            // A type with no component left is worked out afresh if one comes again.
+            if (it->second.components.empty()) m_byDynamicType.erase(it);
+        }
+        for (auto& [type, list] : m_byType) std::erase_if(list.items, doomedComponent);
         std::erase_if(m_kept, [&](GameObject* o) { return doomed.count(o) > 0; });
         std::erase_if(m_objects,
                       [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });

@@ -105,6 +105,12 @@ private:
         void* (*cast)(Component*);
         std::vector<TypedComponent> items;
     };
+    // Every component of one dynamic type, and the type lists they belong to: a new type list
+    // is made from these with one cast per dynamic type, not one per component.
+    struct DynamicType {
+        std::vector<TypedComponent> components;
+        std::vector<TypeList*> lists;
+    };
     template <class T>
     const std::vector<TypedComponent>& componentsOfType() const {
         auto it = m_byType.find(&typeid(T));
@@ -140,8 +146,8 @@ private:
     // Both keyed by the type's own record: cheaper than hashing its name, and a second record
     // of one type only makes a second, equal entry.
     mutable std::unordered_map<const std::type_info*, TypeList> m_byType;
-    // Which type lists a component of a given dynamic type belongs to.
-    mutable std::unordered_map<const std::type_info*, std::vector<TypeList*>> m_listsOfDynamicType;
+    // Held while a component of that dynamic type lives.
+    mutable std::unordered_map<const std::type_info*, DynamicType> m_byDynamicType;
     std::vector<GameObject*> m_kept;
     std::vector<GameObject*> m_pendingDestroy;
     std::uint64_t m_nextSerial = 1;
