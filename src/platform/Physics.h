@@ -68,6 +68,10 @@ private:
     bool m_queued = false;  // waiting in the physics sync list
     bool m_massDirty = false;
     bool m_moved = false;  // placed by code since the last trigger pass
+    // Where the trigger pass last looked for this body's pairs: an awake body that has not
+    // moved since keeps them.
+    Vec2 m_queriedPosition;
+    float m_queriedAngle = 0.0f;
     int m_index = -1;      // place in the physics body list
 };
 
@@ -128,6 +132,9 @@ private:
     std::uint32_t m_slot = 0;
     std::uint32_t m_epoch = 0;  // bumped whenever the shape leaves play
     std::uint64_t m_pass = 0;   // the last trigger pass that looked for this shape's pairs
+    // The last trigger pass that kept this shape's pairs without looking: its body is awake
+    // but had not moved.
+    std::uint64_t m_keptPass = 0;
     int m_layer = 0;            // the layer the fixture was last filtered with
     bool m_changed = false;     // rebuilt, moved or re-filtered since the last trigger pass
     bool m_enabled = true;

@@ -579,9 +579,20 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         for (Body* body : bodies) {
             b2Body* b = body->m_body;
             if (!b) continue;
-            bool moving = body->m_moved || fullPass || (b->IsAwake() && body->m_type != BodyType::Static);
+            const b2Vec2 at = b->GetPosition();
+            const float angle = b->GetAngle();
+            bool moving = body->m_moved || fullPass ||
+                          (b->IsAwake() && body->m_type != BodyType::Static &&
+                           (at.x != body->m_queriedPosition.x || at.y != body->m_queriedPosition.y ||
+                            angle != body->m_queriedAngle));
             body->m_moved = false;
-            if (!moving) continue;
+            if (!moving) {
+                if (b->IsAwake() && body->m_type != BodyType::Static)
+                    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) shapeOf(f)->m_keptPass = pass;
+                continue;
+            }
+            body->m_queriedPosition = {at.x, at.y};
+            body->m_queriedAngle = angle;
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) query(f);
         }
         // Changed shapes on resting bodies, and those without a body: a shape without a body
@@ -598,10 +609,14 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
                 if (s && s->m_fixture && !s->m_body && s->m_pass != pass) query(s->m_fixture);
         }
         queryFixture = nullptr;
+        // A kept pair is found again as it stands now: a shape switched off and on since the
+        // last pass has a new epoch, which a look would have found.
         for (const Pair& p : pairs)
             if (p.a.shape->m_pass != pass && p.b.shape->m_pass != pass && p.a.shape->m_fixture &&
                 p.b.shape->m_fixture)
-                newPairs.push_back(p);
+                newPairs.push_back(p.a.shape->m_keptPass == pass || p.b.shape->m_keptPass == pass
+                                       ? makePair(p.a.shape, p.b.shape)
+                                       : p);
         std::sort(newPairs.begin(), newPairs.end());
         newPairs.erase(std::unique(newPairs.begin(), newPairs.end()), newPairs.end());
     }
