@@ -54,6 +54,16 @@ public:
     }
 };
 
+// Puts another behaviour's Update back in its own Update.
+class Waker : public leap::Behaviour {
+public:
+    leap::Behaviour* target = nullptr;
+    void Update() override {
+        if (target) target->setUpdating(true);
+        target = nullptr;
+    }
+};
+
 }  // namespace
 
 // The per-frame passes list only live behaviours; one switched on ahead of the pass still
@@ -190,4 +200,69 @@ TEST(ScenePasses, ABehaviourThatCallsTheBaseHookKeepsItsPass) {
     engine.loadSceneNow("t", [&](leap::Scene& s) { counter = &s.createObject("c").addComponent<Counter>(); });
     for (int i = 0; i < 5; ++i) engine.step();
     EXPECT_EQ(counter->updates, 5);
+}
+
+// Out of the Update pass, a behaviour keeps every other hook; put back, it runs in the pass
+// under way when its turn there is still to come, and from the next frame when it has gone.
+TEST(ScenePasses, UpdateTakenOutAndPutBackKeepsTheOtherHooksAndCreationOrder) {
+    std::vector<std::string> journal;
+    leap::Engine engine;
+    Recorder *early = nullptr, *late = nullptr;
+    Waker* waker = nullptr;
+    engine.loadSceneNow("t", [&](leap::Scene& s) {
+        early = &s.createObject("early").addComponent<Recorder>(&journal);
+        waker = &s.createObject("waker").addComponent<Waker>();
+        late = &s.createObject("late").addComponent<Recorder>(&journal);
+    });
+    engine.step();
+    early->setUpdating(false);
+    late->setUpdating(false);
+    journal.clear();
+    engine.step();
+    EXPECT_EQ(only(journal, "Update"), std::vector<std::string>{});
+    EXPECT_EQ(only(journal, "LateUpdate"), (std::vector<std::string>{"early:LateUpdate", "late:LateUpdate"}));
+    EXPECT_EQ(only(journal, "FixedUpdate").size(), 2u);
+
+    journal.clear();
+    waker->target = late;  // its turn is still to come: this frame
+    engine.step();
+    EXPECT_EQ(only(journal, "Update"), std::vector<std::string>{"late:Update"});
+
+    journal.clear();
+    waker->target = early;  // its turn has gone: the next frame
+    engine.step();
+    EXPECT_EQ(only(journal, "Update"), std::vector<std::string>{"late:Update"});
+    journal.clear();
+    engine.step();
+    EXPECT_EQ(only(journal, "Update"), (std::vector<std::string>{"early:Update", "late:Update"}));
+
+    // Switched off and on again while out, it stays out until put back.
+    late->setUpdating(false);
+    late->gameObject().setActive(false);
+    late->gameObject().setActive(true);
+    journal.clear();
+    engine.step();
+    EXPECT_EQ(only(journal, "Update"), std::vector<std::string>{"early:Update"});
+}
+
+// A type first asked for once the scene is full holds every kind of component that is one,
+// in creation order; a kind whose last component went is found again when one comes back.
+TEST(ScenePasses, FindsByTypeAskedLateHoldEveryKindInCreationOrder) {
+    std::vector<std::string> journal;
+    leap::Engine engine;
+    leap::Scene& s = engine.scene();
+    auto& a = s.createObject("a");
+    auto& counter = a.addComponent<Counter>();
+    auto& b = s.createObject("b");
+    auto& recorder = b.addComponent<Recorder>(&journal);
+    auto& waker = a.addComponent<Waker>();
+    EXPECT_EQ(s.findObjectsOfType<leap::Behaviour>(),
+              (std::vector<leap::Behaviour*>{&counter, &waker, &recorder}));
+    s.destroy(b);
+    s.flushDestroyed();
+    EXPECT_EQ(s.findObjectsOfType<Recorder>(), std::vector<Recorder*>{});
+    auto& again = s.createObject("c").addComponent<Recorder>(&journal);
+    EXPECT_EQ(s.findObjectsOfType<Recorder>(), std::vector<Recorder*>{&again});
+    EXPECT_EQ(s.findObjectsOfType<leap::Behaviour>(),
+              (std::vector<leap::Behaviour*>{&counter, &waker, &again}));
 }

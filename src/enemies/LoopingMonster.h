@@ -23,6 +23,8 @@ public:
     void StompedByPlayer(leap::Shape& col) override;
 
 protected:
+    // It steps between its end markers even while unseen.
+    bool updateWaits() const override { return false; }
     // Called on the frame the enemy stands on an end marker, which it then heads away from.
     virtual void ReachedEnd(bool first) { (void)first; }
 };

@@ -20,6 +20,7 @@ void Monster::Initialization() {
     stompLevel = trans->findChild("StompLevel");
     if (rb2D) rb2D->setVelocity({MoveSpeed, 0.0f});
     Freeze();
+    refreshUpdating();
 }
 
 void Monster::findCollaborators() {
@@ -105,6 +106,7 @@ void Monster::StompedByPlayer(leap::Shape& col) {
     if (gameSoundManager) gameSoundManager->Play("enemyFlattened");
     isDying = true;
     isStomped = true;
+    refreshUpdating();
     if (rb2D) {
         rb2D->setType(leap::BodyType::Kinematic);
         rb2D->setVelocity({vectorZero.x, vectorZero.y});
@@ -189,6 +191,7 @@ void Monster::OnTriggerEnter2D(leap::Shape& other) {
         if (!appeared) {
             appeared = true;
             Unfreeze();
+            refreshUpdating();
         }
     } else if (o.compareTag("Player")) {
         // Both of the player's shapes may begin touching in one step; once the first has

@@ -83,6 +83,11 @@ public:
     // The holder: the object the body is on (the enemy object's parent in practice).
     leap::GameObject& holder() const;
 
+    // Takes Update out of the frame's pass while it has nothing to do, and puts it back:
+    // called wherever what the enemy waits for may have come. A level holds hundreds of
+    // enemies waiting out of view.
+    void refreshUpdating() { setUpdating(!updateWaits()); }
+
 protected:
     // The references every enemy kind takes on creation: its own parts and the scene's
     // controllers.
@@ -94,6 +99,9 @@ protected:
     // The every-frame work of an enemy that is waiting, dying or frozen: the stomp-to-fade
     // countdown and the fade. True when the enemy is not a living, moving one.
     bool WaitOrFade();
+    // True while this kind's Update would do nothing: unseen, waiting for the activation
+    // trigger (WaitOrFade with nothing to count down).
+    virtual bool updateWaits() const { return !appeared && !isStomped && !isFading; }
 
     // The layer a living enemy returns to when unfrozen; flying and swimming kinds set 20.
     int aliveLayer = kWalkingLayer;

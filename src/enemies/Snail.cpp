@@ -103,6 +103,7 @@ void Snail::OnTriggerEnter2D(leap::Shape& other) {
             appeared = true;
             Unfreeze();
             snailState = SS::walking;
+            refreshUpdating();
         }
     } else if (o.compareTag("Left_Shredder")) {
         holder().setActive(false);

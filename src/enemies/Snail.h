@@ -49,6 +49,10 @@ public:
     void GotHit() override;
     void PlayerStompsWalkorswap(leap::Shape& col);
 
+protected:
+    // Frozen until it appears, whatever else holds.
+    bool updateWaits() const override { return !appeared && frozen; }
+
 private:
     void setWalkingVelocity(float vy);
 };

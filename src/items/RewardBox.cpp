@@ -42,6 +42,7 @@ void RewardBox::OnEnable() {
     applyAppearance();
     if (parentAnim) parentAnim->speed = 1.0f;
     updateHiddenSolid();
+    refreshUpdating();
 }
 
 void RewardBox::applyAppearance() {
@@ -71,6 +72,14 @@ void RewardBox::Update() {
         !(player && player->isTransitionFrozen))
         secondsFromExpiry -= engine().time().deltaTime;
     updateHiddenSolid();
+    refreshUpdating();
+}
+
+void RewardBox::refreshUpdating() {
+    const bool countingDown = expiryRunning && secondsFromExpiry > 0.0f;
+    // The player's shape may come after this box wakes: a hidden box follows it from the start.
+    const bool followsPlayer = solidCol && isHidden;
+    setUpdating(countingDown || followsPlayer);
 }
 
 void RewardBox::updateHiddenSolid() {
@@ -99,6 +108,7 @@ void RewardBox::OnTriggerEnter2D(leap::Shape& other) {
         isHidden = false;
         if (parentAnim) parentAnim->setBool(isActive_hash, true);
         updateHiddenSolid();
+        refreshUpdating();
     }
 
     switch (rewardtype) {
@@ -107,6 +117,7 @@ void RewardBox::OnTriggerEnter2D(leap::Shape& other) {
             if (!expiryRunning) {
                 expiryRunning = true;
                 secondsFromExpiry = ExpiryDuration;
+                refreshUpdating();
             }
             for (leap::GameObject* coin : flyingCoins) {
                 if (coin->activeSelf()) continue;

@@ -69,4 +69,7 @@ private:
     void usedUp();
     void releaseFood(const leap::Prefab& food, bool growth);
     void updateHiddenSolid();
+    // Update runs only while it has something to do: counting down to expiry, or a hidden
+    // box following the player.
+    void refreshUpdating();
 };

@@ -19,5 +19,7 @@ public:
     leap::Animator* anim = nullptr;
     leap::SpriteRenderer* picture = nullptr;
 
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 };

@@ -531,6 +531,7 @@ void LevelManager::UnfreezeAppearedMonsterOnStart() {
         if (m->holder().position().x < edge) {
             m->appeared = true;
             m->Unfreeze();
+            m->refreshUpdating();
         }
     }
 }

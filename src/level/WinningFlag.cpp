@@ -1,5 +1,6 @@
 #include "level/WinningFlag.h"
 
+#include "level/FinishBloom.h"
 #include "level/LevelManager.h"
 #include "platform/Scene.h"
 #include "player/PlayerController.h"
@@ -16,6 +17,7 @@ void WinningFlag::Update() {
     if (playerTransform->position().x >= gameObject().position().x) {
         levelManager->ReachedWinningFlag();
         reached = true;
+        for (FinishBloom* bloom : blooms) bloom->setUpdating(true);
     }
 }
 

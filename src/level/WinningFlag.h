@@ -3,6 +3,9 @@
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 
+#include <vector>
+
+class FinishBloom;
 class LevelManager;
 class PlayerController;
 
@@ -15,6 +18,8 @@ public:
     leap::Animator* anim = nullptr;
     bool reached = false;
     leap::GameObject* playerTransform = nullptr;
+    // The pictures that open when it is reached; they wait for it out of the frame's pass.
+    std::vector<FinishBloom*> blooms;
 
     void Awake() override;
     void Update() override;

@@ -30,6 +30,13 @@ void Behaviour::setEnabled(bool enabled) {
     }
 }
 
+void Behaviour::setUpdating(bool updating) {
+    if (m_updating == updating) return;
+    m_updating = updating;
+    // Leaving, it drops out when the pass next finds it; coming back, it joins now.
+    if (updating) scene().relist(*this);
+}
+
 void Behaviour::expose(std::string name, std::function<void()> operation) {
     for (auto& [n, op] : m_operations) {
         if (n == name) {

@@ -29,6 +29,13 @@ public:
     // Enabled and on an active object: the hooks run.
     bool isActiveAndEnabled() const;
 
+    // Whether Update takes part in the frame's pass. A behaviour that waits for an event takes
+    // its Update out until the event; unlike disabling, this changes nothing else: the other
+    // hooks, triggers and routines go on. Put back, it runs from the pass under way if its
+    // turn there has not yet come.
+    bool updating() const { return m_updating; }
+    void setUpdating(bool updating);
+
     Scene& scene() const;
     Engine& engine() const;
 
@@ -70,6 +77,8 @@ private:
     friend class Scene;
     friend class GameObject;
     bool isBehaviour() const override { return true; }
+    // The per-frame hooks it takes part in now.
+    unsigned frameHooks() const { return m_updating ? m_hooks : m_hooks & ~kUpdateHook; }
 
     bool m_enabled = true;
     bool m_awoken = false;
@@ -79,6 +88,7 @@ private:
     // The scene's bookkeeping: creation order, the per-frame hooks it has, the lists it is in.
     std::uint64_t m_order = 0;
     unsigned m_hooks = kAllFrameHooks;
+    bool m_updating = true;
     bool m_awaitingAwake = false;
     bool m_awaitingStart = false;
     bool m_inFixedUpdates = false;

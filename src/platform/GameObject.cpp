@@ -105,8 +105,11 @@ void GameObject::setLocalRotation(float degrees) {
 }
 
 Affine2 GameObject::localToWorld() const {
+    if (m_worldKnown) return m_world;
     Affine2 local = Affine2::trs(m_localPosition.xy(), m_localRotation, {m_localScale.x, m_localScale.y});
-    return m_parent ? m_parent->localToWorld() * local : local;
+    m_world = m_parent ? m_parent->localToWorld() * local : local;
+    m_worldKnown = true;
+    return m_world;
 }
 
 Vec3 GameObject::position() const {
@@ -139,6 +142,7 @@ Vec2 GameObject::lossyScale() const {
 }
 
 void GameObject::transformChanged() {
+    m_worldKnown = false;
     for (auto& c : m_components) c->onTransformChanged();
     for (auto* child : m_children) child->transformChanged();
 }

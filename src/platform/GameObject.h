@@ -182,6 +182,10 @@ private:
     Vec3 m_localPosition;
     Vec3 m_localScale{1.0f, 1.0f, 1.0f};
     float m_localRotation = 0.0f;
+    // localToWorld, kept until this object or one above it moves: positions and shape bounds
+    // are asked for far more often than objects move.
+    mutable Affine2 m_world;
+    mutable bool m_worldKnown = false;
 };
 
 }  // namespace leap

@@ -136,9 +136,10 @@ void Scene::relist(Behaviour& b) {
         m_awaitingStart.add(&b, b.m_order, b.m_awaitingStart);
         return;
     }
-    if (b.m_hooks & kFixedUpdateHook) m_fixedUpdates.add(&b, b.m_order, b.m_inFixedUpdates);
-    if (b.m_hooks & kUpdateHook) m_updates.add(&b, b.m_order, b.m_inUpdates);
-    if (b.m_hooks & kLateUpdateHook) m_lateUpdates.add(&b, b.m_order, b.m_inLateUpdates);
+    const unsigned hooks = b.frameHooks();
+    if (hooks & kFixedUpdateHook) m_fixedUpdates.add(&b, b.m_order, b.m_inFixedUpdates);
+    if (hooks & kUpdateHook) m_updates.add(&b, b.m_order, b.m_inUpdates);
+    if (hooks & kLateUpdateHook) m_lateUpdates.add(&b, b.m_order, b.m_inLateUpdates);
 }
 
 void Scene::wake(Behaviour& b) {
@@ -238,7 +239,7 @@ void Scene::onHierarchyDeactivated(GameObject& object) {
 void Scene::runHook(OrderedList<Behaviour>& list, unsigned hook, bool Behaviour::*listed,
                     void (Behaviour::*call)()) {
     auto runs = [hook](const Behaviour& b) {
-        return (b.m_hooks & hook) && b.m_started && b.isActiveAndEnabled();
+        return (b.frameHooks() & hook) && b.m_started && b.isActiveAndEnabled();
     };
     // Behaviours added during the pass wait for the next frame.
     list.visit(m_nextOrder, [&](Behaviour& b) {
