@@ -60,6 +60,10 @@ void Physics::step(float dt) {
     im.dispatch();
 }
 
+void Physics::sync() {
+    m_impl->sync();
+}
+
 std::size_t Physics::bodyCount() const {
     return static_cast<std::size_t>(m_impl->world.GetBodyCount());
 }

@@ -218,6 +218,10 @@ public:
     // One step: sync moved objects into Box2D, step, write dynamic bodies back, work out the
     // trigger pairs, then dispatch every begin and end to behaviours.
     void step(float dt);
+    // Brings into Box2D what code has set since the last step. A step does it first anyway;
+    // a scene load does it too, so that the first frame does not make a whole level's bodies
+    // and shapes.
+    void sync();
 
     // Box2D bodies in the world: active Body components and the few static hosts of the
     // shapes that have none.
