@@ -99,8 +99,8 @@ public:
     void setRestitution(float restitution);
     // The body this shape belongs to (nearest Body up the hierarchy), or null.
     Body* attachedBody() const;
-    // World-space axis-aligned bounds.
-    virtual Bounds bounds() const = 0;
+    // World-space axis-aligned bounds, kept until the shape or an object above it changes.
+    Bounds bounds() const;
 
 protected:
     Shape() = default;
@@ -143,6 +143,8 @@ private:
     bool m_queued = false;
     Vec2 m_offset;
     float m_restitution = 0.0f;
+    mutable Bounds m_bounds;
+    mutable bool m_boundsKnown = false;
 };
 
 class BoxShape : public Shape {
@@ -150,7 +152,6 @@ public:
     explicit BoxShape(Vec2 size = {1.0f, 1.0f}, Vec2 offset = {});
     Vec2 size() const { return m_size; }
     void setSize(Vec2 size);
-    Bounds bounds() const override;
 
 private:
     ShapeGeometry geometry(const Affine2& toSpace) const override;
@@ -162,7 +163,6 @@ public:
     explicit CircleShape(float radius = 0.5f, Vec2 offset = {});
     float radius() const { return m_radius; }
     void setRadius(float radius);
-    Bounds bounds() const override;
 
 private:
     ShapeGeometry geometry(const Affine2& toSpace) const override;

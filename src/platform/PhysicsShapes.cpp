@@ -128,6 +128,7 @@ void Shape::onHierarchyActiveChanged() {
 }
 
 void Shape::onTransformChanged() {
+    m_boundsKnown = false;
     if (!m_physics) return;
     Physics::Impl& im = *m_physics->m_impl;
     // A body carrying its own shapes does not move them relative to itself.
@@ -166,6 +167,7 @@ Body* Shape::attachedBody() const {
 
 void Shape::geometryChanged() {
     m_dirty = true;
+    m_boundsKnown = false;
     if (m_physics) m_physics->m_impl->queue(*this);
 }
 
@@ -201,9 +203,6 @@ ShapeGeometry BoxShape::geometry(const Affine2& toSpace) const {
     return g;
 }
 
-Bounds BoxShape::bounds() const {
-    return boundsOf(geometry(gameObject().localToWorld()));
-}
 
 CircleShape::CircleShape(float radius, Vec2 offset) : m_radius(radius) {
     setOffset(offset);
@@ -225,8 +224,12 @@ ShapeGeometry CircleShape::geometry(const Affine2& toSpace) const {
     return g;
 }
 
-Bounds CircleShape::bounds() const {
-    return boundsOf(geometry(gameObject().localToWorld()));
+Bounds Shape::bounds() const {
+    if (!m_boundsKnown) {
+        m_bounds = boundsOf(geometry(gameObject().localToWorld()));
+        m_boundsKnown = true;
+    }
+    return m_bounds;
 }
 
 }  // namespace leap

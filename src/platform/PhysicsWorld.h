@@ -609,6 +609,11 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
                 if (s && s->m_fixture && !s->m_body && s->m_pass != pass) query(s->m_fixture);
         }
         queryFixture = nullptr;
+        // What the looks found, in order and once each (both shapes of a pair may look);
+        // the kept pairs are already in order and none of them was looked for.
+        std::sort(newPairs.begin(), newPairs.end());
+        newPairs.erase(std::unique(newPairs.begin(), newPairs.end()), newPairs.end());
+        const auto found = static_cast<std::ptrdiff_t>(newPairs.size());
         // A kept pair is found again as it stands now: a shape switched off and on since the
         // last pass has a new epoch, which a look would have found.
         for (const Pair& p : pairs)
@@ -617,8 +622,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
                 newPairs.push_back(p.a.shape->m_keptPass == pass || p.b.shape->m_keptPass == pass
                                        ? makePair(p.a.shape, p.b.shape)
                                        : p);
-        std::sort(newPairs.begin(), newPairs.end());
-        newPairs.erase(std::unique(newPairs.begin(), newPairs.end()), newPairs.end());
+        std::inplace_merge(newPairs.begin(), newPairs.begin() + found, newPairs.end());
     }
 
     void collectEvents() {
