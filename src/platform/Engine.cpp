@@ -106,7 +106,7 @@ void Engine::buildScene(std::string name, int index, const std::function<void(Sc
     if (build) build(*m_scene);
     m_scene->endBuild();
     m_scene->awakePending();
-    m_physics->sync();
+    m_physics->prepare();
 }
 
 void Engine::performPendingLoad() {

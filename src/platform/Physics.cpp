@@ -60,8 +60,8 @@ void Physics::step(float dt) {
     im.dispatch();
 }
 
-void Physics::sync() {
-    m_impl->sync();
+void Physics::prepare() {
+    m_impl->prepare();
 }
 
 std::size_t Physics::bodyCount() const {

@@ -218,10 +218,10 @@ public:
     // One step: sync moved objects into Box2D, step, write dynamic bodies back, work out the
     // trigger pairs, then dispatch every begin and end to behaviours.
     void step(float dt);
-    // Brings into Box2D what code has set since the last step. A step does it first anyway;
-    // a scene load does it too, so that the first frame does not make a whole level's bodies
-    // and shapes.
-    void sync();
+    // Brings into Box2D what code has set since the last step and finds the contacts and
+    // trigger pairs that the next step starts from, reporting nothing: a scene load does it,
+    // so that the first frame does not pay for a whole level's bodies and shapes.
+    void prepare();
 
     // Box2D bodies in the world: active Body components and the few static hosts of the
     // shapes that have none.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "platform/Behaviour.h"
 #include "platform/Engine.h"
@@ -158,6 +159,9 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     std::uint64_t pass = 0;
     bool fullPass = false;
     std::vector<Pair> pairs;     // trigger pairs after the last step, sorted
+    // The pairs behaviours last heard of, while a load has found pairs ahead of the step that
+    // reports them (prepare); otherwise `pairs`.
+    std::optional<std::vector<Pair>> reported;
     std::vector<Pair> newPairs;  // scratch for the step
     std::vector<Pair> diff;
     std::vector<Event> collisions;
@@ -270,6 +274,17 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         dirtyShapes.clear();
         for (Body* b : massDirty) applyMass(*b);
         massDirty.clear();
+    }
+
+    // After a load: the new shapes in Box2D, their contacts and trigger pairs found, so that
+    // the first step looks only at what moves in it. Nothing is reported here: the begins are
+    // the first step's, as if it had found them.
+    void prepare() {
+        sync();
+        world.Step(0.0f, kVelocityIterations, kPositionIterations);
+        if (!reported) reported = pairs;
+        findTriggerPairs();
+        pairs.swap(newPairs);
     }
 
     void syncBody(Body& body) {
@@ -632,15 +647,17 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         events.insert(events.end(), collisions.begin(), collisions.end());
         collisions.clear();
         // Both lists are sorted: pairs only in the old one ended, pairs only in the new one began.
+        const std::vector<Pair>& before = reported ? *reported : pairs;
         diff.clear();
-        std::set_difference(pairs.begin(), pairs.end(), newPairs.begin(), newPairs.end(),
+        std::set_difference(before.begin(), before.end(), newPairs.begin(), newPairs.end(),
                             std::back_inserter(diff));
         for (const Pair& p : diff) events.push_back({EventKind::TriggerExit, p, {}, {}});
         diff.clear();
-        std::set_difference(newPairs.begin(), newPairs.end(), pairs.begin(), pairs.end(),
+        std::set_difference(newPairs.begin(), newPairs.end(), before.begin(), before.end(),
                             std::back_inserter(diff));
         for (const Pair& p : diff) events.push_back({EventKind::TriggerEnter, p, {}, {}});
         pairs.swap(newPairs);
+        reported.reset();
     }
 
     static void deliverTo(GameObject& o, const Event& e, Shape& self, Shape& other, bool sideA) {
@@ -690,7 +707,9 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     }
 
     void forget(Shape& s) {
-        std::erase_if(pairs, [&](const Pair& p) { return p.a.id == s.m_id || p.b.id == s.m_id; });
+        auto involves = [&](const Pair& p) { return p.a.id == s.m_id || p.b.id == s.m_id; };
+        std::erase_if(pairs, involves);
+        if (reported) std::erase_if(*reported, involves);
         std::erase(dirtyShapes, &s);
         std::erase(changed, &s);
     }

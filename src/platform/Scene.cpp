@@ -84,7 +84,9 @@ void insertInCreationOrder(std::vector<T>& items, const T& entry) {
     if (items.empty() || createdBefore(items.back(), entry))
         items.push_back(entry);
     else
-        items.insert(std::lower_bound(items.begin(), items.end(), entry, createdBefore<T>), entry);
+        items.insert(std::lower_bound(items.begin(), items.end(), entry,
+                                      [](const T& a, const T& b) { return createdBefore(a, b); }),
+                     entry);
 }
 }  // namespace
 
@@ -98,7 +100,8 @@ const std::vector<Scene::TypedComponent>& Scene::addTypeList(const std::type_inf
         for (const TypedComponent& c : known.components)
             list.items.push_back({c.component, cast(c.component), c.serial, c.slot});
     }
-    std::sort(list.items.begin(), list.items.end(), createdBefore<TypedComponent>);
+    std::sort(list.items.begin(), list.items.end(),
+              [](const TypedComponent& a, const TypedComponent& b) { return createdBefore(a, b); });
     return list.items;
 }
 
