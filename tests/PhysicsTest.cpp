@@ -434,5 +434,52 @@ TEST_F(PhysicsTest, ShapesWithoutABodyShareAFewHostsAndKeepTheirGeometry) {
     EXPECT_EQ(seen.events, (std::vector<std::string>{"enter:gate", "exit:gate", "hit:ground"}));
 }
 
+// A load finds its pairs and contacts before the first step; that step still reports each
+// begin once, and pairs of objects kept across the load are not reported again.
+TEST(PhysicsLoad, TheFirstStepAfterALoadReportsWhatTheLoadFound) {
+    Engine engine;
+    Recorder* keptLog = nullptr;
+    Recorder* zoneLog = nullptr;
+    engine.loadSceneNow("first", [&](Scene& s) {
+        GameObject& kept = s.createObject("kept");
+        kept.addComponent<Body>(BodyType::Kinematic);
+        kept.addComponent<BoxShape>();
+        keptLog = &kept.addComponent<Recorder>();
+        s.keepAcrossLoads(kept);
+        GameObject& keptZone = s.createObject("keptZone");
+        keptZone.addComponent<BoxShape>().setTrigger(true);
+        s.keepAcrossLoads(keptZone);
+    });
+    EXPECT_TRUE(keptLog->events.empty());
+    engine.step();
+    EXPECT_EQ(keptLog->events, std::vector<std::string>{"enter:keptZone"});
+
+    keptLog->events.clear();
+    engine.loadSceneNow("second", [&](Scene& s) {
+        GameObject& zone = s.createObject("zone");
+        zone.setPosition({0.5f, 0.0f, 0.0f});
+        zone.addComponent<BoxShape>().setTrigger(true);
+        zoneLog = &zone.addComponent<Recorder>();
+        GameObject& ball = s.createObject("ball");
+        ball.setPosition({3.0f, 0.45f, 0.0f});
+        ball.addComponent<Body>(BodyType::Dynamic);
+        ball.addComponent<CircleShape>(0.5f);
+        ball.addComponent<Recorder>();
+        GameObject& ground = s.createObject("ground");
+        ground.setPosition({3.0f, -0.5f, 0.0f});
+        ground.addComponent<BoxShape>(Vec2{4.0f, 1.0f});
+    });
+    EXPECT_TRUE(keptLog->events.empty());
+    EXPECT_TRUE(zoneLog->events.empty());
+    engine.step();
+    EXPECT_EQ(keptLog->events, std::vector<std::string>{"enter:zone"});
+    EXPECT_EQ(zoneLog->events, std::vector<std::string>{"enter:kept"});
+    auto* ballLog = engine.scene().find("ball")->getComponent<Recorder>();
+    EXPECT_EQ(ballLog->events, std::vector<std::string>{"hit:ground"});
+    engine.step();
+    EXPECT_EQ(keptLog->events, std::vector<std::string>{"enter:zone"});
+    EXPECT_EQ(ballLog->events, std::vector<std::string>{"hit:ground"});
+}
+
 }  // namespace
 }  // namespace leap
