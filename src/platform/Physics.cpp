@@ -54,8 +54,10 @@ void Physics::step(float dt) {
     Impl& im = *m_impl;
     im.sync();
     im.world.Step(dt, kVelocityIterations, kPositionIterations);
+    im.gatherWoken();
     im.writeBack();
     im.findTriggerPairs();
+    im.settleStirring();
     im.collectEvents();
     im.dispatch();
 }

@@ -68,6 +68,7 @@ private:
     bool m_queued = false;  // waiting in the physics sync list
     bool m_massDirty = false;
     bool m_moved = false;  // placed by code since the last trigger pass
+    bool m_stirring = false;  // in the physics list of bodies that may be awake or have moved
     // Where the trigger pass last looked for this body's pairs: an awake body that has not
     // moved since keeps them.
     Vec2 m_queriedPosition;

@@ -23,6 +23,7 @@ void Body::onDetach() {
     if (!m_physics) return;
     Physics::Impl& im = *m_physics->m_impl;
     im.destroyBody(*this);
+    im.unstir(*this);
     // Swap-remove from the body list.
     auto i = static_cast<std::size_t>(m_index);
     im.bodies[i] = im.bodies.back();
@@ -47,6 +48,7 @@ void Body::setType(BodyType type) {
     m_type = type;
     if (m_body) {
         m_body->SetType(toB2(type));
+        m_physics->m_impl->stir(*this);
         m_physics->m_impl->queueMass(*this);
     }
 }
@@ -57,7 +59,10 @@ Vec2 Body::velocity() const {
 
 void Body::setVelocity(Vec2 v) {
     m_velocity = v;
-    if (m_body) m_body->SetLinearVelocity(toB2(v));
+    if (m_body) {
+        m_body->SetLinearVelocity(toB2(v));
+        m_physics->m_impl->stir(*this);
+    }
 }
 
 void Body::setGravityScale(float scale) {
@@ -88,6 +93,7 @@ void Body::addImpulse(Vec2 impulse) {
         // Mass settings made this frame count.
         if (m_massDirty) m_physics->m_impl->applyMass(*this);
         m_body->ApplyLinearImpulseToCenter(toB2(impulse), true);
+        m_physics->m_impl->stir(*this);
     } else {
         m_velocity += impulse / std::max(m_mass, 1e-6f);
     }

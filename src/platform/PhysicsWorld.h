@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -139,6 +140,10 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     bool matrixChanged = false;
 
     std::vector<Body*> bodies;  // every attached Body, by Body::m_index
+    // The bodies that may be awake or were placed by code since the last step: the step's
+    // write-back and trigger pass visit these, not a level's hundreds of sleeping ones. A body
+    // joins wherever code or Box2D may wake it and leaves once it sleeps.
+    std::vector<Body*> stirring;
     std::vector<Shape*> slots;  // every attached Shape, by Shape::m_slot; null when free
     // Static bodies holding the fixtures of shapes without a Body, how many each holds, and
     // those with room. Box2D visits every body each step: a body per such shape would make a
@@ -177,6 +182,43 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         world.SetAutoClearForces(false);
     }
 
+    void stir(Body& b) {
+        if (b.m_stirring) return;
+        b.m_stirring = true;
+        stirring.push_back(&b);
+    }
+    void stir(b2Body* b) {
+        if (auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer)) stir(*body);
+    }
+    void unstir(Body& b) {
+        if (!b.m_stirring) return;
+        b.m_stirring = false;
+        std::erase(stirring, &b);
+    }
+
+    // After a step: Box2D woke the bodies touching an awake one (islands, impacts), and a
+    // contact that began or ended woke both of its bodies (recorded as it happened). The rest
+    // go in body-list order, as the walk over every body went.
+    void gatherWoken() {
+        for (std::size_t i = 0; i < stirring.size(); ++i) {
+            b2Body* b = stirring[i]->m_body;
+            if (!b || !b->IsAwake()) continue;
+            for (b2ContactEdge* e = b->GetContactList(); e; e = e->next)
+                if (e->other->IsAwake()) stir(e->other);
+        }
+        std::sort(stirring.begin(), stirring.end(),
+                  [](const Body* x, const Body* y) { return x->m_index < y->m_index; });
+    }
+    // After the trigger pass: what sleeps, or cannot move, leaves.
+    void settleStirring() {
+        std::erase_if(stirring, [](Body* body) {
+            const b2Body* b = body->m_body;
+            if (body->m_moved || (b && b->IsAwake() && body->m_type != BodyType::Static)) return false;
+            body->m_stirring = false;
+            return true;
+        });
+    }
+
     ShapeRef ref(Shape* s) const { return {s, s->m_id, s->m_slot, s->m_epoch}; }
     Shape* resolve(const ShapeRef& r) const {
         Shape* s = r.slot < slots.size() ? slots[r.slot] : nullptr;
@@ -203,6 +245,9 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
         if (fa->IsSensor() || fb->IsSensor()) return;
+        // Touching began: Box2D wakes both.
+        stir(fa->GetBody());
+        stir(fb->GetBody());
         b2WorldManifold wm;
         contact->GetWorldManifold(&wm);
         Vec2 normal = fromB2(wm.normal);
@@ -214,6 +259,12 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
             velocity = -velocity;
         }
         collisions.push_back({EventKind::Collision, makePair(sa, sb), normal, velocity});
+    }
+
+    // Touching ended, or a touching contact went: Box2D wakes both.
+    void EndContact(b2Contact* contact) override {
+        stir(contact->GetFixtureA()->GetBody());
+        stir(contact->GetFixtureB()->GetBody());
     }
 
     // Broadphase candidates of queryFixture for the trigger pass.
@@ -283,7 +334,9 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         sync();
         world.Step(0.0f, kVelocityIterations, kPositionIterations);
         if (!reported) reported = pairs;
+        gatherWoken();
         findTriggerPairs();
+        settleStirring();
         pairs.swap(newPairs);
     }
 
@@ -304,6 +357,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         if (xf.p != p || body.m_body->GetAngle() != angle) {
             body.m_body->SetTransform(p, angle);
             body.m_moved = true;
+            stir(body);
             // A teleported body must not sleep through where it landed.
             if (body.m_type == BodyType::Dynamic) body.m_body->SetAwake(true);
         }
@@ -321,6 +375,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
         body.m_body = world.CreateBody(&def);
         body.m_moved = true;
+        stir(body);
         queueMass(body);
     }
 
@@ -560,7 +615,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
 
     // Dynamic bodies, and kinematic ones moving on their own, carry their objects.
     void writeBack() {
-        for (Body* body : bodies) {
+        for (Body* body : stirring) {
             b2Body* b = body->m_body;
             if (!b || !b->IsAwake() || body->m_type == BodyType::Static) continue;
             if (body->m_type == BodyType::Kinematic && b->GetLinearVelocity() == b2Vec2_zero &&
@@ -580,6 +635,17 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         }
     }
 
+    // Every body the walks must see is in the list (checked in debug builds).
+    void assertStirringComplete() const {
+#ifndef NDEBUG
+        for (const Body* body : bodies) {
+            const b2Body* b = body->m_body;
+            const bool mustVisit = body->m_moved || (b && b->IsAwake() && body->m_type != BodyType::Static);
+            assert(body->m_stirring || !mustVisit);
+        }
+#endif
+    }
+
     void query(b2Fixture* f) {
         shapeOf(f)->m_pass = pass;
         queryFixture = f;
@@ -591,7 +657,8 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     void findTriggerPairs() {
         ++pass;
         newPairs.clear();
-        for (Body* body : bodies) {
+        assertStirringComplete();
+        for (Body* body : fullPass ? bodies : stirring) {
             b2Body* b = body->m_body;
             if (!b) continue;
             const b2Vec2 at = b->GetPosition();
