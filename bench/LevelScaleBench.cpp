@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -79,21 +80,32 @@ void BM_LevelLoad(benchmark::State& state) {
 BENCHMARK(BM_LevelLoad)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // The first 1,300 frames of play; the "frame" counter is the cost of one frame, in seconds.
+// Where it goes: "first" is frame 0, "settle" a frame of 1-39 (far enemies' bodies are awake
+// until the physics puts them to sleep), "steady" a frame of the rest.
 void BM_LevelFrames(benchmark::State& state) {
     auto level = wideLevel(static_cast<int>(state.range(0)));
     if (!level) return state.SkipWithError("the widened level does not load");
     const std::vector<InputEvent> events = solution();
+    constexpr std::uint64_t kSettled = 40;
+    using Clock = std::chrono::steady_clock;
     std::size_t objects = 0;
     std::size_t bodies = 0;
+    Clock::duration first{}, settle{}, steady{};
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = engineWith(level);
         engine->loadSceneNow("1");
         InputPlayer input(events);
         state.ResumeTiming();
+        Clock::time_point start = Clock::now();
         for (std::uint64_t frame = 0; frame < kFrames; ++frame) {
             input.apply(*engine, frame);
             engine->step();
+            if (frame == 0 || frame + 1 == kSettled || frame + 1 == kFrames) {
+                const Clock::time_point now = Clock::now();
+                (frame == 0 ? first : frame < kSettled ? settle : steady) += now - start;
+                start = now;
+            }
         }
         state.PauseTiming();
         objects = engine->scene().objectCount();
@@ -105,6 +117,13 @@ void BM_LevelFrames(benchmark::State& state) {
     state.counters["b2Bodies"] = static_cast<double>(bodies);
     state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const auto perFrame = [&](Clock::duration total, std::uint64_t frames) {
+        const double runs = static_cast<double>(state.iterations());
+        return std::chrono::duration<double>(total).count() / (runs * static_cast<double>(frames));
+    };
+    state.counters["first"] = perFrame(first, 1);
+    state.counters["settle"] = perFrame(settle, kSettled - 1);
+    state.counters["steady"] = perFrame(steady, kFrames - kSettled);
 }
 BENCHMARK(BM_LevelFrames)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
