@@ -58,7 +58,7 @@ protected:
     }
 };
 
-enum class Kind { Dynamic, KinematicVelocity, KinematicByCode, StaticByCode, StaticBody, NoBody };
+enum class Kind { Dynamic, KinematicVelocity, KinematicByCode, KinematicAsleep, StaticByCode, StaticBody, NoBody };
 
 const char* kindName(Kind k) {
     switch (k) {
@@ -68,6 +68,8 @@ const char* kindName(Kind k) {
             return "kinematic-velocity";
         case Kind::KinematicByCode:
             return "kinematic-by-code";
+        case Kind::KinematicAsleep:
+            return "kinematic-asleep";
         case Kind::StaticByCode:
             return "static-by-code";
         case Kind::StaticBody:
@@ -83,7 +85,8 @@ const char* kindName(Kind k) {
 TEST_F(PhysicsTest, TriggersBeginAndEndForEveryPairOfBodyKinds) {
     const Kind movers[] = {Kind::Dynamic, Kind::KinematicVelocity, Kind::KinematicByCode, Kind::StaticByCode,
                            Kind::NoBody};
-    const Kind targets[] = {Kind::Dynamic, Kind::KinematicVelocity, Kind::StaticBody, Kind::NoBody};
+    const Kind targets[] = {Kind::Dynamic, Kind::KinematicVelocity, Kind::KinematicAsleep, Kind::StaticBody,
+                            Kind::NoBody};
     const Vec2 speed{5.0f, 0.0f};
     int row = 0;
     for (Kind moverKind : movers) {
@@ -101,6 +104,8 @@ TEST_F(PhysicsTest, TriggersBeginAndEndForEveryPairOfBodyKinds) {
                                                                              : BodyType::Kinematic);
                         body.setGravityScale(0.0f);
                         if (moving) body.setVelocity(speed);
+                    } else if (k == Kind::KinematicAsleep) {
+                        o.addComponent<Body>(BodyType::Kinematic).sleep();  // as a waiting enemy's
                     } else if (k == Kind::KinematicByCode || k == Kind::StaticByCode ||
                                k == Kind::StaticBody) {
                         o.addComponent<Body>(k == Kind::KinematicByCode ? BodyType::Kinematic
@@ -479,6 +484,28 @@ TEST(PhysicsLoad, TheFirstStepAfterALoadReportsWhatTheLoadFound) {
     engine.step();
     EXPECT_EQ(keptLog->events, std::vector<std::string>{"enter:zone"});
     EXPECT_EQ(ballLog->events, std::vector<std::string>{"hit:ground"});
+}
+
+// A resting kinematic body put to sleep stays where it is and costs no step, and a velocity
+// wakes it as it wakes any body; a moving one does not sleep.
+TEST_F(PhysicsTest, AKinematicBodyAtRestSleepsAtOnceAndAVelocityWakesIt) {
+    GameObject& waiting = object("waiting", {0.0f, 0.0f});
+    auto& body = waiting.addComponent<Body>(BodyType::Kinematic);
+    waiting.addComponent<BoxShape>();
+    body.sleep();
+    GameObject& moving = object("moving", {0.0f, 5.0f});
+    auto& other = moving.addComponent<Body>(BodyType::Kinematic);
+    other.setVelocity({1.0f, 0.0f});
+    other.sleep();
+    steps(2);
+    EXPECT_TRUE(body.isSleeping());
+    EXPECT_EQ(waiting.position().x, 0.0f);
+    EXPECT_FALSE(other.isSleeping());
+    EXPECT_GT(moving.position().x, 0.0f);
+    body.setVelocity({3.0f, 0.0f});
+    EXPECT_FALSE(body.isSleeping());
+    steps(30);
+    EXPECT_NEAR(waiting.position().x, 30 * 3.0f * engine.time().fixedDeltaTime, 1e-4f);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ void Monster::Initialization() {
     stompLevel = trans->findChild("StompLevel");
     if (rb2D) rb2D->setVelocity({MoveSpeed, 0.0f});
     Freeze();
+    // Frozen until it appears: its body need not wait half a second to fall asleep.
+    if (rb2D) rb2D->sleep();
     refreshUpdating();
 }
 

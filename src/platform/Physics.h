@@ -49,6 +49,11 @@ public:
     bool fixedRotation() const { return m_fixedRotation; }
     void setFixedRotation(bool fixed);
     void addImpulse(Vec2 impulse);
+    // A kinematic body at rest sleeps at once rather than after half a second at rest, and
+    // wakes as any sleeping body does: for bodies that wait, frozen, which would each cost the
+    // physics step until then. No effect on a body that moves.
+    void sleep();
+    bool isSleeping() const;
 
 private:
     friend class Physics;
@@ -69,6 +74,7 @@ private:
     bool m_massDirty = false;
     bool m_moved = false;  // placed by code since the last trigger pass
     bool m_stirring = false;  // in the physics list of bodies that may be awake or have moved
+    bool m_sleepAtStart = false;  // sleep() before the Box2D body was made
     // Where the trigger pass last looked for this body's pairs: an awake body that has not
     // moved since keeps them.
     Vec2 m_queriedPosition;

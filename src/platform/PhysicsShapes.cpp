@@ -65,6 +65,18 @@ void Body::setVelocity(Vec2 v) {
     }
 }
 
+void Body::sleep() {
+    if (m_type != BodyType::Kinematic || velocity() != Vec2{}) return;
+    if (m_body)
+        m_body->SetAwake(false);
+    else
+        m_sleepAtStart = true;
+}
+
+bool Body::isSleeping() const {
+    return m_body && !m_body->IsAwake();
+}
+
 void Body::setGravityScale(float scale) {
     m_gravityScale = scale;
     if (m_body) m_body->SetGravityScale(scale);

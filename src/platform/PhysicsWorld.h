@@ -373,6 +373,8 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         def.gravityScale = body.m_gravityScale;
         def.fixedRotation = body.m_fixedRotation;
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&body);
+        def.awake = !(body.m_sleepAtStart && body.m_type == BodyType::Kinematic && body.m_velocity == Vec2{});
+        body.m_sleepAtStart = false;
         body.m_body = world.CreateBody(&def);
         body.m_moved = true;
         stir(body);
