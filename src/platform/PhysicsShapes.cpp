@@ -221,7 +221,6 @@ ShapeGeometry BoxShape::geometry(const Affine2& toSpace) const {
     return g;
 }
 
-
 CircleShape::CircleShape(float radius, Vec2 offset) : m_radius(radius) {
     setOffset(offset);
 }

@@ -105,8 +105,8 @@ private:
         void* (*cast)(Component*);
         std::vector<TypedComponent> items;
     };
-    // Every component of one dynamic type, and the type lists they belong to: a new type list
-    // is made from these with one cast per dynamic type, not one per component.
+    // Every component of one dynamic type, and the type lists they belong to: whether a new
+    // type list takes a dynamic type is one cast, and only that type's components are visited.
     struct DynamicType {
         std::vector<TypedComponent> components;
         std::vector<TypeList*> lists;
