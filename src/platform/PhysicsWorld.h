@@ -196,6 +196,13 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         std::erase(stirring, &b);
     }
 
+    // Box2D moves it this step: awake, and not static.
+    static bool isMoving(const Body& body) {
+        return body.m_body && body.m_body->IsAwake() && body.m_type != BodyType::Static;
+    }
+    // The write-back or the trigger pass must look at it: what `stirring` holds at least.
+    static bool mustVisit(const Body& body) { return body.m_moved || isMoving(body); }
+
     // After a step: Box2D woke the bodies touching an awake one (islands, impacts), and a
     // contact that began or ended woke both of its bodies (recorded as it happened). The rest
     // go in body-list order, as the walk over every body went.
@@ -212,8 +219,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     // After the trigger pass: what sleeps, or cannot move, leaves.
     void settleStirring() {
         std::erase_if(stirring, [](Body* body) {
-            const b2Body* b = body->m_body;
-            if (body->m_moved || (b && b->IsAwake() && body->m_type != BodyType::Static)) return false;
+            if (mustVisit(*body)) return false;
             body->m_stirring = false;
             return true;
         });
@@ -619,7 +625,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     void writeBack() {
         for (Body* body : stirring) {
             b2Body* b = body->m_body;
-            if (!b || !b->IsAwake() || body->m_type == BodyType::Static) continue;
+            if (!isMoving(*body)) continue;
             if (body->m_type == BodyType::Kinematic && b->GetLinearVelocity() == b2Vec2_zero &&
                 b->GetAngularVelocity() == 0.0f)
                 continue;
@@ -640,11 +646,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     // Every body the walks must see is in the list (checked in debug builds).
     void assertStirringComplete() const {
 #ifndef NDEBUG
-        for (const Body* body : bodies) {
-            const b2Body* b = body->m_body;
-            const bool mustVisit = body->m_moved || (b && b->IsAwake() && body->m_type != BodyType::Static);
-            assert(body->m_stirring || !mustVisit);
-        }
+        for (const Body* body : bodies) assert(body->m_stirring || !mustVisit(*body));
 #endif
     }
 
@@ -666,12 +668,12 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
             const b2Vec2 at = b->GetPosition();
             const float angle = b->GetAngle();
             bool moving = body->m_moved || fullPass ||
-                          (b->IsAwake() && body->m_type != BodyType::Static &&
+                          (isMoving(*body) &&
                            (at.x != body->m_queriedPosition.x || at.y != body->m_queriedPosition.y ||
                             angle != body->m_queriedAngle));
             body->m_moved = false;
             if (!moving) {
-                if (b->IsAwake() && body->m_type != BodyType::Static)
+                if (isMoving(*body))
                     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) shapeOf(f)->m_keptPass = pass;
                 continue;
             }
