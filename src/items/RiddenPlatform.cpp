@@ -49,3 +49,28 @@ void RiddenPlatform::carryRider(float dy) {
     const leap::Vec3 p = rider.position();
     rider.setPosition({p.x, p.y + move, 0.0f});
 }
+
+void RiddenPlatform::carryRiderSideways(float dx) {
+    if (!isPlayerAttached || !player || dx == 0.0f) return;
+    leap::GameObject& rider = player->gameObject();
+    float move = dx;
+    if (player->boxCol) {
+        const float skin = PlayerController::skinWidth;
+        leap::Bounds b = player->boxCol->bounds();
+        b.expand(-2.0f * skin);
+        const float direction = dx > 0.0f ? 1.0f : -1.0f;
+        const float x = direction > 0.0f ? b.max().x : b.min().x;
+        const int rays = std::max(player->horizontalRayCount, 2);
+        float length = std::fabs(dx) + skin;
+        leap::Physics& physics = rider.engine().physics();
+        for (int i = 0; i < rays; ++i) {
+            const float y = b.min().y + b.size.y * static_cast<float>(i) / static_cast<float>(rays - 1);
+            if (leap::RayHit hit = physics.raycast({x, y}, {direction, 0.0f}, length, player->collisionMask)) {
+                length = hit.distance;
+                move = std::max(hit.distance - skin, 0.0f) * direction;
+            }
+        }
+    }
+    const leap::Vec3 p = rider.position();
+    rider.setPosition({p.x + move, p.y, 0.0f});
+}

@@ -22,4 +22,6 @@ protected:
     // as its own rays would stop it: never into a ceiling, nor down into ground that the platform
     // itself passes through (the platform's own layer is not in the way).
     void carryRider(float dy);
+    // Moves an attached rider sideways by `dx`, stopped by walls as its own rays would stop it.
+    void carryRiderSideways(float dx);
 };

@@ -1,5 +1,6 @@
 #include "content/prefabs/PlatformPrefab.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "items/CyclicPlatform.h"
 #include "items/Falling_Platform.h"
 #include "items/MovingPlatform.h"
+#include "items/ShuttlePlatform.h"
 #include "items/SpringJumper.h"
 #include "items/Spring_Foot_Detector.h"
 #include "platform/Animator.h"
@@ -46,12 +48,13 @@ leap::GameObject& platformBody(leap::Scene& scene, const ObjectSpec& spec, const
 template <class B>
 ObjectType platformType(
     const std::string& name, const std::string& look, std::vector<Tunable<B>> tunables,
-    std::function<void(B&, leap::Scene&, const ObjectSpec&, const ObjectType&)> setUp = {}) {
+    std::function<void(B&, leap::Scene&, const ObjectSpec&, const ObjectType&)> setUp = {},
+    std::map<std::string, Vec2, std::less<>> markers = {}) {
     ObjectType type;
     type.name = name;
+    type.markers = std::move(markers);
     addProps(type, tunables);
     type.props.emplace("width", PropSpec::intRange(1, 12));
-    if (name == "MovingPlatform") type.markers = {{"Position1", {0.0f, 0.0f}}, {"Position2", {0.0f, 4.0f}}};
     type.build = [type, look, tunables, setUp](leap::Scene& scene,
                                                const ObjectSpec& spec) -> leap::GameObject& {
         auto& o = platformBody(scene, spec, type.name, look);
@@ -67,21 +70,24 @@ ObjectType platformType(
 // checks.
 constexpr double kMaxRise = 3.0;
 
-ObjectType movingPlatformType() {
-    using P = MovingPlatform;
-    return platformType<P>("MovingPlatform", "moving",
-                           {{"moveSpeed", &P::moveSpeed, PropSpec::floatRange(0, kMaxRise)},
-                            {"isMoving", &P::isMoving, PropSpec::boolean()}},
-                           [](P& p, leap::Scene& scene, const ObjectSpec& spec, const ObjectType& type) {
-                               // The end points stay put in the level while the platform travels between
-                               // them.
-                               for (const char* name : {"Position1", "Position2"}) {
-                                   auto& end = scene.createObject(name);
-                                   const Vec2 at = markerOr(spec, type, name);
-                                   end.setPosition({at.x, at.y, 0.0f});
-                                   (std::string(name) == "Position1" ? p.Position1 : p.Position2) = &end;
-                               }
-                           });
+// A platform shuttling between its markers Position1 and Position2: `MovingPlatform` carries its
+// rider by its vertical move only, `ShuttlePlatform` by its whole move.
+template <class P>
+ObjectType shuttlingPlatformType(const std::string& name) {
+    return platformType<P>(
+        name, "moving",
+        {{"moveSpeed", &P::moveSpeed, PropSpec::floatRange(0, kMaxRise)},
+         {"isMoving", &P::isMoving, PropSpec::boolean()}},
+        [](P& p, leap::Scene& scene, const ObjectSpec& spec, const ObjectType& type) {
+            // The end points stay put in the level while the platform travels between them.
+            for (const char* marker : {"Position1", "Position2"}) {
+                auto& end = scene.createObject(marker);
+                const Vec2 at = markerOr(spec, type, marker);
+                end.setPosition({at.x, at.y, 0.0f});
+                (std::string(marker) == "Position1" ? p.Position1 : p.Position2) = &end;
+            }
+        },
+        {{"Position1", {0.0f, 0.0f}}, {"Position2", {0.0f, 4.0f}}});
 }
 
 ObjectType cyclicPlatformType() {
@@ -183,5 +189,6 @@ ObjectType springType() {
 }  // namespace
 
 std::vector<ObjectType> platformObjectTypes() {
-    return {movingPlatformType(), cyclicPlatformType(), fallingPlatformType(), springType()};
+    return {shuttlingPlatformType<MovingPlatform>("MovingPlatform"), shuttlingPlatformType<ShuttlePlatform>("ShuttlePlatform"),
+            cyclicPlatformType(), fallingPlatformType(), springType()};
 }
