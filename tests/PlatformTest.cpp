@@ -187,10 +187,11 @@ TEST(CyclicPlatformTest, AColumnOfThemKeepsItsSpacingAndARisingOneNeverWraps) {
     HazardWorld w({W::spec("CyclicPlatform", 10.5f, 3.0f, {{"bottomPos", 2.0}, {"topPos", 14.0}}),
                    W::spec("CyclicPlatform", 10.5f, 7.0f, {{"bottomPos", 2.0}, {"topPos", 14.0}}),
                    W::spec("CyclicPlatform", 10.5f, 11.0f, {{"bottomPos", 2.0}, {"topPos", 14.0}}),
-                   W::spec("CyclicPlatform", 20.5f, 3.0f, {{"moveSpeed", 2.0}})});
+                   W::spec("CyclicPlatform", 20.5f, 3.0f)});
     ASSERT_TRUE(w.ok()) << w.problems;
     std::vector<CyclicPlatform*> ps = w.all<CyclicPlatform>();
     ASSERT_EQ(ps.size(), 4u);
+    ps[3]->moveSpeed = 2.0f;  // a level file may not ask for this: such a platform only rises
     float rising = ps[3]->gameObject().position().y;
     int wraps = 0;
     for (int i = 0; i < 400; ++i) {

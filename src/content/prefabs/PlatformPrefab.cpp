@@ -95,7 +95,8 @@ ObjectType cyclicPlatformType() {
     return platformType<P>("CyclicPlatform", "cyclic",
                            {{"topPos", &P::topPos, PropSpec::positionY()},
                             {"bottomPos", &P::bottomPos, PropSpec::positionY()},
-                            {"moveSpeed", &P::moveSpeed, PropSpec::floatRange(-20, kMaxRise)}});
+                            // Rising, it would never come back: only a fall wraps to the top.
+                            {"moveSpeed", &P::moveSpeed, PropSpec::floatRange(-20, -0.1)}});
 }
 
 ObjectType fallingPlatformType() {
