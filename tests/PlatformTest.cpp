@@ -281,6 +281,29 @@ TEST(SpringTest, SquashesUnderThePlayerInThreeDropsThenThrowsItUp) {
     EXPECT_FALSE(s.anim->getBool("isStepped"));
 }
 
+TEST(SpringTest, AWeakBounceLeavesThePlayerOnTheSpringsTopWhateverItsForce) {
+    // The spring fills the cell above the ground (top at y 3); it pushes the feet down by 0.375.
+    for (const double force : {0.0, 6.0}) {
+        SCOPED_TRACE("jumpForce " + std::to_string(force));
+        HazardWorld w({W::spec("SpringJumper", 10.5f, 2.5f, {{"jumpForce", force}})});
+        ASSERT_TRUE(w.ok()) << w.problems;
+        SpringJumper& s = w.the<SpringJumper>();
+        w.place(10.5f, 3.0f);
+        ASSERT_TRUE(w.stepUntil([&] { return s.stillStepped; }, 10));
+        float lowest = 10.0f;
+        for (int i = 0; i < 100; ++i) {
+            w.step();
+            lowest = std::min(lowest, w.feet());
+            ASSERT_GE(w.feet(), 3.0f - 0.375f - 1e-4f) << "into the spring on frame " << i;
+        }
+        EXPECT_LT(lowest, 3.0f - 0.3f) << "pushed down first";
+        EXPECT_EQ(w.plays("springUp"), 1);
+        EXPECT_NEAR(w.feet(), 3.0f, 1e-3f) << "back on the top once it has come up";
+        EXPECT_TRUE(w.pc().isGrounded);
+        EXPECT_FLOAT_EQ(s.boxCol->size().y, 1.0f);
+    }
+}
+
 TEST(SpringTest, ASecondStepWithinTheLockOutIsIgnoredAndPausedTimeDoesNotCount) {
     HazardWorld w({W::spec("SpringJumper", 10.5f, 2.5f)});
     ASSERT_TRUE(w.ok()) << w.problems;

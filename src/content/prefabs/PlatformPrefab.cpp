@@ -119,8 +119,7 @@ const std::vector<Tunable<SpringJumper>>& springTunables() {
 // The spring's solid top goes down with each drop, so the player it pushes down stays on it.
 void squashBox(leap::GameObject& spring, float time) {
     auto* s = spring.getComponent<SpringJumper>();
-    auto* box = spring.getComponent<leap::BoxShape>();
-    if (!s || !box) return;
+    if (!s) return;
     // In step with the drop events, which allow for the clip time's rounding the same way.
     constexpr float kSlack = 1e-5f;
     const auto reached = [time](int step) { return time + kSlack >= static_cast<float>(step) * kSquashStep; };
@@ -129,10 +128,7 @@ void squashBox(leap::GameObject& spring, float time) {
     if (reached(2)) squash += s->dropdistance2;
     if (reached(3)) squash += s->dropdistance3;
     if (reached(4)) squash = 0.0f;
-    const Vec2 size{kSpringWidth, 1.0f - squash};
-    if (box->size() == size) return;
-    box->setSize(size);
-    box->setOffset({0.0f, -squash / 2.0f});
+    s->SquashTo(squash);
 }
 
 std::shared_ptr<leap::AnimatorController> springController() {
