@@ -164,7 +164,8 @@ TEST(Activation, TheCheckerRefusesExactlyTheTriggersTheActivatorNeverReaches) {
         ASSERT_EQ(problems.size(), c.neverFires ? 1u : 0u);
         if (c.neverFires) {
             EXPECT_EQ(problems[0].where, "objects[" + std::to_string(w.level.objects.size() - 1) + "]");
-            EXPECT_NE(problems[0].what.find("ObjectActivationTrigger"), std::string::npos) << problems[0].what;
+            EXPECT_NE(problems[0].what.find("ObjectActivationTrigger"), std::string::npos)
+                << problems[0].what;
             EXPECT_NE(problems[0].what.find("24.9 cells wide"), std::string::npos) << problems[0].what;
         }
         ASSERT_TRUE(w.reachInGame()) << w.problems;

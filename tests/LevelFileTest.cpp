@@ -328,7 +328,8 @@ TEST(LevelFileTest, PropsThatCouldOnlyDoNothingAreRefused) {
         const LevelLoadResult result = parseLevel(text, "bad.json", catalog);
         EXPECT_FALSE(result.level) << c.object;
         bool found = false;
-        for (const auto& p : result.problems) found = found || (p.where == c.where && p.what.find(c.what) != std::string::npos);
+        for (const auto& p : result.problems)
+            found = found || (p.where == c.where && p.what.find(c.what) != std::string::npos);
         EXPECT_TRUE(found) << c.object << "\ngot:\n" << describe(result);
     }
     // What still works is taken.

@@ -65,7 +65,8 @@ void RiddenPlatform::carryRiderSideways(float dx) {
         leap::Physics& physics = rider.engine().physics();
         for (int i = 0; i < rays; ++i) {
             const float y = b.min().y + b.size.y * static_cast<float>(i) / static_cast<float>(rays - 1);
-            if (leap::RayHit hit = physics.raycast({x, y}, {direction, 0.0f}, length, player->collisionMask)) {
+            if (leap::RayHit hit =
+                    physics.raycast({x, y}, {direction, 0.0f}, length, player->collisionMask)) {
                 length = hit.distance;
                 move = std::max(hit.distance - skin, 0.0f) * direction;
             }

@@ -49,7 +49,8 @@ std::vector<LevelProblem> firstViewTriggerProblems(const LevelData& level, const
         const auto flag = spec.props.find("isActiveAtStart");
         if (flag != spec.props.end() && flag->is_boolean() && flag->get<bool>()) continue;
         const auto width = spec.props.find("width");
-        const float right = spec.x - 0.5f + (width != spec.props.end() && width->is_number() ? width->get<float>() : 1.0f);
+        const float right =
+            spec.x - 0.5f + (width != spec.props.end() && width->is_number() ? width->get<float>() : 1.0f);
         if (right >= reach - kContactSlop) continue;
         std::ostringstream what;
         what.precision(3);
@@ -69,7 +70,8 @@ int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& 
     for (const auto& path : paths) {
         LevelLoadResult result = loadLevelFile(path, catalog);
         if (result.level) {
-            if (auto problem = levelEndProblem(*result.level, catalog, path)) result.problems.push_back(*problem);
+            if (auto problem = levelEndProblem(*result.level, catalog, path))
+                result.problems.push_back(*problem);
             for (LevelProblem& problem : firstViewTriggerProblems(*result.level, path))
                 result.problems.push_back(std::move(problem));
         }

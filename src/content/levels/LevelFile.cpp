@@ -24,7 +24,7 @@ constexpr int kTrackCount = 6;
 constexpr std::string_view kWorlds[] = {"green", "ice", "desert"};
 constexpr std::string_view kThemes[] = {"overworld", "underground", "castle", "water"};
 constexpr std::string_view kTopFields[] = {"format",  "number", "world",  "theme",   "timeLimit", "music",
-                                           "isWater", "tiles",  "legend", "objects", "player", "testRoom"};
+                                           "isWater", "tiles",  "legend", "objects", "player",    "testRoom"};
 
 // A value as the author wrote it, short enough for one line.
 std::string show(const Json& value) {

@@ -74,20 +74,19 @@ constexpr double kMaxRise = 3.0;
 // rider by its vertical move only, `ShuttlePlatform` by its whole move.
 template <class P>
 ObjectType shuttlingPlatformType(const std::string& name) {
-    return platformType<P>(
-        name, "moving",
-        {{"moveSpeed", &P::moveSpeed, PropSpec::floatRange(0, kMaxRise)},
-         {"isMoving", &P::isMoving, PropSpec::boolean()}},
-        [](P& p, leap::Scene& scene, const ObjectSpec& spec, const ObjectType& type) {
-            // The end points stay put in the level while the platform travels between them.
-            for (const char* marker : {"Position1", "Position2"}) {
-                auto& end = scene.createObject(marker);
-                const Vec2 at = markerOr(spec, type, marker);
-                end.setPosition({at.x, at.y, 0.0f});
-                (std::string(marker) == "Position1" ? p.Position1 : p.Position2) = &end;
-            }
-        },
-        {{"Position1", {0.0f, 0.0f}}, {"Position2", {0.0f, 4.0f}}});
+    return platformType<P>(name, "moving",
+                           {{"moveSpeed", &P::moveSpeed, PropSpec::floatRange(0, kMaxRise)},
+                            {"isMoving", &P::isMoving, PropSpec::boolean()}},
+                           [](P& p, leap::Scene& scene, const ObjectSpec& spec, const ObjectType& type) {
+                               // The end points stay put while the platform travels between them.
+                               for (const char* marker : {"Position1", "Position2"}) {
+                                   auto& end = scene.createObject(marker);
+                                   const Vec2 at = markerOr(spec, type, marker);
+                                   end.setPosition({at.x, at.y, 0.0f});
+                                   (std::string(marker) == "Position1" ? p.Position1 : p.Position2) = &end;
+                               }
+                           },
+                           {{"Position1", {0.0f, 0.0f}}, {"Position2", {0.0f, 4.0f}}});
 }
 
 ObjectType cyclicPlatformType() {
@@ -186,6 +185,7 @@ ObjectType springType() {
 }  // namespace
 
 std::vector<ObjectType> platformObjectTypes() {
-    return {shuttlingPlatformType<MovingPlatform>("MovingPlatform"), shuttlingPlatformType<ShuttlePlatform>("ShuttlePlatform"),
-            cyclicPlatformType(), fallingPlatformType(), springType()};
+    return {shuttlingPlatformType<MovingPlatform>("MovingPlatform"),
+            shuttlingPlatformType<ShuttlePlatform>("ShuttlePlatform"), cyclicPlatformType(),
+            fallingPlatformType(), springType()};
 }
