@@ -83,7 +83,10 @@ void LevelManager::Awake() {
         rightViewportVector3 = mainCam->viewportToWorldPoint({1.0f, 0.0f, 0.0f});
         leftViewportVector3 = mainCam->viewportToWorldPoint({0.0f, 0.0f, 0.0f});
         // Children of the camera: they keep these offsets from the view as it scrolls.
-        if (activator) activator->setPosition({rightViewportVector3.x + 0.7f, activator->position().y, 0.0f});
+        if (activator) {
+            const float x = rightViewportVector3.x + kActivatorOffset;
+            activator->setPosition({x, activator->position().y, 0.0f});
+        }
         if (sweepingShredder) {
             const float y = activator ? activator->position().y : sweepingShredder->position().y;
             sweepingShredder->setPosition({rightViewportVector3.x + 3.5f, y, 0.0f});

@@ -24,7 +24,7 @@ constexpr int kTrackCount = 6;
 constexpr std::string_view kWorlds[] = {"green", "ice", "desert"};
 constexpr std::string_view kThemes[] = {"overworld", "underground", "castle", "water"};
 constexpr std::string_view kTopFields[] = {"format",  "number", "world",  "theme",   "timeLimit", "music",
-                                           "isWater", "tiles",  "legend", "objects", "player"};
+                                           "isWater", "tiles",  "legend", "objects", "player",    "testRoom"};
 
 // A value as the author wrote it, short enough for one line.
 std::string show(const Json& value) {
@@ -115,6 +115,12 @@ public:
                 level.isWater = isWater->get<bool>();
             else
                 problem("isWater", "must be true or false, not " + kindOf(*isWater));
+        }
+        if (auto it = root.find("testRoom"); it != root.end()) {
+            if (it->is_boolean())
+                level.testRoom = it->get<bool>();
+            else
+                problem("testRoom", "must be true or false, not " + kindOf(*it));
         }
 
         const bool gridOk = readTiles(root, level);

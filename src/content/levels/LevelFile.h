@@ -44,6 +44,8 @@ struct LevelData {
     int timeLimit = 0;
     int music = 0;
     bool isWater = false;
+    // A room for tests and tools: the checker does not ask it for a way to win.
+    bool testRoom = false;
     std::vector<std::string> tiles;      // top row first, all of one width
     std::map<char, std::string> legend;  // effective: defaults and the file's own entries
     std::vector<ObjectSpec> objects;     // the `objects` list, then tile objects row by row

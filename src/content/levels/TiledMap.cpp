@@ -19,7 +19,8 @@ constexpr const char* kPlayerObject = "Player";
 constexpr const char* kMarkerObject = "Marker";
 
 // The level's fields kept as map properties, in the order the level files write them.
-constexpr const char* kFieldOrder[] = {"format", "number", "world", "theme", "timeLimit", "music", "isWater"};
+constexpr const char* kFieldOrder[] = {"format",    "number", "world",   "theme",
+                                       "timeLimit", "music",  "isWater", "testRoom"};
 
 std::string cut(const std::string& text) {
     return text.size() > 60 ? text.substr(0, 57) + "..." : text;
