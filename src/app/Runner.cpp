@@ -167,10 +167,7 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     leap::Log settingsLog;
     config.services.settings =
         leap::Settings::load(dataDir ? std::optional(*dataDir / "settings.json") : std::nullopt, settingsLog);
-    if (auto bad = makeDesktopServices(config.services, dataDir)) {
-        std::cerr << "leapling: " << *bad << '\n';
-        return 2;
-    }
+    makeDesktopServices(config.services, dataDir, settingsLog);
     config.settleServices = !windowed;
     config.seed = o.seed;
     // A headless run without --data-dir never touches the player's saved game.

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/TiledMap.h"
@@ -18,15 +17,13 @@ int convertLevelFile(const fs::path& in, const fs::path& out, const fs::path& ti
         return 2;
     }
     // The checker reads it first: nothing is converted that the game would not play.
-    const LevelLoadResult checked = loadLevelFile(in, catalog);
+    std::string text;
+    const LevelLoadResult checked = loadLevelFile(in, catalog, &text);
     if (!checked.level) {
         for (const auto& p : checked.problems) err << formatProblem(p) << '\n';
         return checked.unreadable ? 2 : 1;
     }
-    std::ifstream file(in, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    Json level = Json::parse(text.str(), nullptr, false);
+    Json level = Json::parse(text, nullptr, false);
     if (isTiledMap(level)) {
         level = *levelFromTiled(level, in.string()).level;
     } else if (ending == ".json") {

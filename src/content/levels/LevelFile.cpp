@@ -647,7 +647,8 @@ LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const Pr
     return result;
 }
 
-LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog) {
+LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog,
+                              std::string* text) {
     std::string label = path.string();
     leap::TextFileResult file = leap::TextFile::read(path, Limits::kMaxFileBytes);
     if (!file.text) {
@@ -655,5 +656,7 @@ LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCat
         result.unreadable = true;
         return result;
     }
-    return parseLevel(*file.text, std::move(label), catalog);
+    LevelLoadResult result = parseLevel(*file.text, std::move(label), catalog);
+    if (text) *text = std::move(*file.text);
+    return result;
 }

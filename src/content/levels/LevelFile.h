@@ -89,4 +89,6 @@ LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const
 // A level in the game's own form, already parsed.
 LevelLoadResult checkLevelJson(const nlohmann::json& root, std::string fileLabel,
                                const PrefabCatalog& catalog);
-LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog);
+// `text`, when given, receives what was read, so a caller never reads the file a second time.
+LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog,
+                              std::string* text = nullptr);
