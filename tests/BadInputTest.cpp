@@ -54,6 +54,19 @@ std::string tiledMapWithLegend(const std::string& legendText) {
     return map.dump();
 }
 
+// The same map with two triggers that keep each other hidden.
+std::string tiledMapWithTargetCycle() {
+    std::ifstream in(std::string(LEAP_TEST_DIR) + "/fixtures/tiled/showcase.tmj", std::ios::binary);
+    leap::Json map = leap::Json::parse(in);
+    for (auto& layer : map["layers"])
+        if (layer["type"] == "objectgroup")
+            for (int id : {900, 901})
+                layer["objects"].push_back(
+                    {{"id", id}, {"name", ""}, {"type", "ObjectActivationTrigger"}, {"x", 40}, {"y", 8},
+                     {"properties", {{{"name", "target"}, {"type", "object"}, {"value", 1801 - id}}}}});
+    return map.dump();
+}
+
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -232,6 +245,16 @@ INSTANTIATE_TEST_SUITE_P(
                kTiny + " --input {dir}/pipe",
                2,
                "leapling: input script {dir}/pipe cannot be read (a named pipe)"},
+        BadRun{"CheckTiledTargetCycle",
+               {{"level.tmj", tiledMapWithTargetCycle()}},
+               "--check-level {dir}/level.tmj",
+               1,
+               "level.tmj: object id 900: its target leads back to it"},
+        BadRun{"ConvertTiledTargetCycle",
+               {{"level.tmj", tiledMapWithTargetCycle()}},
+               "--convert-level {dir}/level.tmj {dir}/level.json",
+               1,
+               "level.tmj: object id 900: its target leads back to it"},
         BadRun{"NumberTooLargeForADouble",
                {{"level.json", kHead + "\"objects\":[\n {\"type\":\"Monster\",\"x\":1e400,\"y\":1.5}]}"}},
                kRun,
