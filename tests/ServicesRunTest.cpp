@@ -105,6 +105,27 @@ TEST(ServicesRun, AHeadlessMenuRunFetchesAppliesAndStoresTheRemoteValues) {
     EXPECT_EQ(run.out.find(server.url("/gone")), std::string::npos);  // addresses stay out of the log
 }
 
+// A --data-dir that does not exist yet is made at the start: the session's first lines are kept.
+TEST(ServicesRun, ANewDataFolderKeepsTheFirstAnalyticsLines) {
+    RunDir dir;
+    const fs::path data = dir.path / "new" / "data";
+    auto run = runLeapling("--headless --scene 0A --frames 2 --data-dir " + data.string(), true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(data / "analytics.jsonl");
+    std::stringstream lines;
+    lines << in.rdbuf();
+    EXPECT_NE(lines.str().find("\"event\":\"session_start\""), std::string::npos) << lines.str();
+    EXPECT_NE(lines.str().find("\"event\":\"screen_view\""), std::string::npos) << lines.str();
+
+    // A file where the folder should be is a bad command line, named.
+    std::ofstream(dir.path / "file") << "x";
+    run = runLeapling("--headless --scene 0A --frames 2 --data-dir " + (dir.path / "file").string(), true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("--data-dir " + (dir.path / "file").string() + " cannot be made a folder"),
+              std::string::npos)
+        << run.out;
+}
+
 // A bad settings file never stops a start: it is warned about, quoted short, and the defaults
 // hold (analytics on: the first lines are written).
 struct BadSettings {

@@ -64,4 +64,14 @@ TextFileResult TextFile::read(const std::filesystem::path& path, std::size_t max
     return {std::move(text), {}, Problem::None};
 }
 
+bool TextFile::write(const std::filesystem::path& path, std::string_view text, std::string& error) {
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out.fail()) return true;
+    error = errno ? std::generic_category().message(errno) : "not written";
+    return false;
+}
+
 }  // namespace leap

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace leap {
 
@@ -27,6 +28,9 @@ struct TextFileResult {
 class TextFile {
 public:
     static TextFileResult read(const std::filesystem::path& path, std::size_t maxBytes);
+    // Writes `text` over the file. False when any of it did not reach the file (a missing
+    // folder, a full disk); `error` then says why.
+    static bool write(const std::filesystem::path& path, std::string_view text, std::string& error);
 };
 
 }  // namespace leap

@@ -1,10 +1,10 @@
 #include "content/levels/LevelConvert.h"
 
-#include <fstream>
 #include <ostream>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/TiledMap.h"
+#include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
 using leap::Json;
@@ -50,11 +50,8 @@ int convertLevelFile(const fs::path& in, const fs::path& out, const fs::path& ti
     } else {
         written = writeLevelJson(level);
     }
-    std::ofstream target(out, std::ios::binary | std::ios::trunc);
-    target << written;
-    target.flush();
-    if (!target.good()) {
-        err << "leapling: cannot write " << out.string() << '\n';
+    if (std::string why; !leap::TextFile::write(out, written, why)) {
+        err << "leapling: cannot write " << out.string() << " (" << why << ")\n";
         return 2;
     }
     return 0;
