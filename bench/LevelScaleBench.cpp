@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -155,7 +155,8 @@ BENCHMARK(BM_LevelDrawList)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosec
 // first view, so all are awake. Timed from the end of the ready phase, the player standing.
 // The kinds are those whose crowds cost the physics the most, and the coin, whose pile once
 // brought the load down.
-constexpr const char* kCrowdKinds[] = {"RotatingFireStick", "Fishy", "Birdy", "Snail", "Monster", "CollectableCoin"};
+constexpr const char* kCrowdKinds[] = {"RotatingFireStick", "Fishy",          "Birdy", "Snail",
+                                       "Monster",           "CollectableCoin"};
 
 std::shared_ptr<const LevelData> crowdedLevel(const std::string& type) {
     nlohmann::json file = nlohmann::json::parse(readFile(content().levelFile(1)));
@@ -164,7 +165,8 @@ std::shared_ptr<const LevelData> crowdedLevel(const std::string& type) {
     constexpr int kSide = LevelLimits::kCrowdSide;
     int placed = 0;
     for (int cell = 0; cell < kSide * kSide; ++cell) {
-        const int here = std::min(LevelLimits::kMaxObjectsPerCell, LevelLimits::kMaxObjectsPerSquare - placed);
+        const int here =
+            std::min(LevelLimits::kMaxObjectsPerCell, LevelLimits::kMaxObjectsPerSquare - placed);
         for (int i = 0; i < here; ++i, ++placed)
             objects.push_back({{"type", type}, {"x", 12.5 + cell % kSide}, {"y", 2.5 + cell / kSide}});
     }

@@ -62,7 +62,11 @@ std::string tiledMapWithTargetCycle() {
         if (layer["type"] == "objectgroup")
             for (int id : {900, 901})
                 layer["objects"].push_back(
-                    {{"id", id}, {"name", ""}, {"type", "ObjectActivationTrigger"}, {"x", 40}, {"y", 8},
+                    {{"id", id},
+                     {"name", ""},
+                     {"type", "ObjectActivationTrigger"},
+                     {"x", 40},
+                     {"y", 8},
                      {"properties", {{{"name", "target"}, {"type", "object"}, {"value", 1801 - id}}}}});
     return map.dump();
 }
@@ -226,14 +230,19 @@ INSTANTIATE_TEST_SUITE_P(
                kRun,
                2,
                "level.json: is larger than 8388608 bytes; not read"},
-        BadRun{"CheckFileIsADevice", {}, "--check-level /dev/zero", 2, "/dev/zero: cannot be read (a device)"},
+        BadRun{
+            "CheckFileIsADevice", {}, "--check-level /dev/zero", 2, "/dev/zero: cannot be read (a device)"},
         BadRun{"CheckFileIsMissing",
                {},
                "--check-level {dir}/none.json",
                2,
                "none.json: cannot be read (No such file or directory)"},
         // A named pipe is never opened, wherever a file is read.
-        BadRun{"LevelFileIsAPipe", {}, "--headless --level-file {dir}/pipe", 2, "pipe: cannot be read (a named pipe)"},
+        BadRun{"LevelFileIsAPipe",
+               {},
+               "--headless --level-file {dir}/pipe",
+               2,
+               "pipe: cannot be read (a named pipe)"},
         BadRun{"CheckFileIsAPipe", {}, "--check-level {dir}/pipe", 2, "pipe: cannot be read (a named pipe)"},
         BadRun{"ConvertInputIsAPipe",
                {},

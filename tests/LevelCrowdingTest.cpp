@@ -46,8 +46,10 @@ class LevelCrowding : public ::testing::TestWithParam<CrowdCase> {};
 
 TEST_P(LevelCrowding, OneCellAndOneSquareHoldOnlySoMany) {
     const CrowdCase& c = GetParam();
-    Json level = {{"format", 1},     {"number", 1},      {"world", "green"}, {"theme", "overworld"},
-                  {"timeLimit", 300}, {"music", 1},      {"isWater", false}, {"tiles", c.tiles},
+    Json level = {{"format", 1},          {"number", 1},
+                  {"world", "green"},     {"theme", "overworld"},
+                  {"timeLimit", 300},     {"music", 1},
+                  {"isWater", false},     {"tiles", c.tiles},
                   {"objects", c.objects}, {"player", {{"x", 0.5}, {"y", 1.5}}}};
     const LevelLoadResult result = parseLevel(level.dump(), "crowd.json", crowdCatalog());
     std::string text;
@@ -60,8 +62,8 @@ TEST_P(LevelCrowding, OneCellAndOneSquareHoldOnlySoMany) {
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
 }
 
-const std::vector<std::string> kOpen = {"........", "........", "........", "........", "........",
-                                        "########"};
+const std::vector<std::string> kOpen = {"........", "........", "........",
+                                        "........", "........", "########"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCrowding,
@@ -69,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdCase{"ACellAtItsLimit", kOpen, pile(8), ""},
         CrowdCase{"ACellPastItsLimit", kOpen, pile(9),
                   "crowd.json: objects: 9 placed objects in the cell x 4..5, y 2..3 (at most 8 in one cell)"},
-        CrowdCase{"TheFullestCellIsNamedAndTheRestCounted",
-                  kOpen,
+        CrowdCase{"TheFullestCellIsNamedAndTheRestCounted", kOpen,
                   [] {
                       Json list = pile(10);
                       for (int i = 0; i < 9; ++i) list.push_back(thing(0.5, 4.5));
@@ -78,12 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                   }(),
                   "10 placed objects in the cell x 4..5, y 2..3 (at most 8 in one cell; 2 cells hold more)"},
         // A hidden target stands on its own place and counts there.
-        CrowdCase{"TargetsCount",
-                  kOpen,
+        CrowdCase{"TargetsCount", kOpen,
                   [] {
                       Json list = pile(4);
                       for (int i = 0; i < 3; ++i)
-                          list.push_back({{"type", "TestHider"}, {"x", 4.5}, {"y", 2.5}, {"target", thing(4.5, 2.5)}});
+                          list.push_back(
+                              {{"type", "TestHider"}, {"x", 4.5}, {"y", 2.5}, {"target", thing(4.5, 2.5)}});
                       return list;
                   }(),
                   "10 placed objects in the cell x 4..5, y 2..3"},
@@ -96,11 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         CrowdCase{"ASquarePastItsLimit", kOpen, spread(33),
                   "33 placed objects in the 4 x 4 cells x 2..6, y 1..5 (at most 32 in any 4 x 4 cells)"},
         // Any four by four cells, not only squares on a grid of their own.
-        CrowdCase{"ASquareAcrossTwoOthers",
-                  kOpen,
+        CrowdCase{"ASquareAcrossTwoOthers", kOpen,
                   [] {
                       Json list = Json::array();
-                      for (int i = 0; i < 33; ++i) list.push_back(thing(0.5 + (i % 2) * 3, 0.5 + (i / 2) % 4));
+                      for (int i = 0; i < 33; ++i)
+                          list.push_back(thing(0.5 + (i % 2) * 3, 0.5 + (i / 2) % 4));
                       return list;
                   }(),
                   "33 placed objects in the 4 x 4 cells x 0..4, y 0..4"}),

@@ -181,7 +181,8 @@ TEST_F(Notifications, AStoredEntryOfTheWrongShapeIsDroppedAndTheRestKept) {
     };
     for (const auto& [bad, says] : cases) {
         launch();
-        engine->prefs().setString(leap::DesktopNotifications::kScheduleKey, "[" + std::string(bad) + "," + good + "]");
+        engine->prefs().setString(leap::DesktopNotifications::kScheduleKey,
+                                  "[" + std::string(bad) + "," + good + "]");
         ASSERT_TRUE(engine->prefs().flush());
         stop();
         // The schedule is read as the engine starts, before a test could set its log's sink.

@@ -152,7 +152,8 @@ TEST_F(SdlSpriteFiles, FilesThatCannotBeReadSaySo) {
         {dir / "pipe.txt", "cannot be read (a named pipe)"},
         {dir / "big.txt", "is larger than 4194304 bytes; not read"},
     };
-    for (const auto& [path, says] : cases) EXPECT_EQ(SpriteText::load(path).error, path.string() + ": " + says);
+    for (const auto& [path, says] : cases)
+        EXPECT_EQ(SpriteText::load(path).error, path.string() + ": " + says);
 }
 
 TEST_F(SdlSpriteFiles, APipeInTheSpriteFolderIsReportedAndLeftOut) {

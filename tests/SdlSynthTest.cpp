@@ -220,8 +220,7 @@ TEST(SdlSoundBank, UnreadableFilesAreReportedAndLeftOut) {
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("effects.json: cannot be read (a folder)"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("Folder.json: cannot be read (a folder)"), std::string::npos) << errors[1];
-    EXPECT_NE(errors[2].find("Huge.json: is larger than 1048576 bytes; not read"),
-              std::string::npos)
+    EXPECT_NE(errors[2].find("Huge.json: is larger than 1048576 bytes; not read"), std::string::npos)
         << errors[2];
     EXPECT_TRUE(bank.isMusic("Good"));
     EXPECT_EQ(bank.names(), std::vector<std::string>{"Good"});

@@ -148,7 +148,9 @@ TEST_P(ServicesRunBadSettings, WarnsAndStartsWithTheDefaults) {
     EXPECT_TRUE(fs::exists(dir.path / "analytics.jsonl"));
 }
 
-void writeText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServicesRunBadSettings,
@@ -161,11 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                         writeText(f, R"({"LEAPLING_ANALYTICS": ")" + std::string(100000, 'y') + "\"}");
                     },
                     "LEAPLING_ANALYTICS is \"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy... (100000 bytes)\""},
-        BadSettings{"NotAString",
-                    [](const fs::path& f) { writeText(f, R"({"LEAPLING_ADS": 1})"); },
+        BadSettings{"NotAString", [](const fs::path& f) { writeText(f, R"({"LEAPLING_ADS": 1})"); },
                     "setting \"LEAPLING_ADS\" is not a string"},
-        BadSettings{"ANumberTooLarge",
-                    [](const fs::path& f) { writeText(f, R"({"LEAPLING_ADS": 1e400})"); },
+        BadSettings{"ANumberTooLarge", [](const fs::path& f) { writeText(f, R"({"LEAPLING_ADS": 1e400})"); },
                     "settings.json: not a JSON object of settings (not valid JSON: number overflow"},
         BadSettings{"NestedDeep",
                     [](const fs::path& f) { writeText(f, std::string(100, '[') + std::string(100, ']')); },
@@ -176,11 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::resize_file(f, (4 << 20) + 1);
                     },
                     "settings.json: is larger than 4194304 bytes; not read"},
-        BadSettings{"ALinkToAnEndlessDevice",
-                    [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+        BadSettings{"ALinkToAnEndlessDevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
                     "settings.json: cannot be read (a device)"},
-        BadSettings{"ANamedPipe",
-                    [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
+        BadSettings{"ANamedPipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
                     "settings.json: cannot be read (a named pipe)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -134,7 +134,11 @@ TEST(TiledMap, BadMapsAreNamedAsTheMapNamesThem) {
          [](Json& m) {
              for (int id : {3, 4})
                  m["layers"][1]["objects"].push_back(
-                     {{"id", id}, {"name", ""}, {"type", "ObjectActivationTrigger"}, {"x", 40}, {"y", 8},
+                     {{"id", id},
+                      {"name", ""},
+                      {"type", "ObjectActivationTrigger"},
+                      {"x", 40},
+                      {"y", 8},
                       {"properties", {{{"name", "target"}, {"type", "object"}, {"value", 7 - id}}}}});
          },
          "object id 3: its target leads back to it (a cycle of targets), so it would never be placed; 2 "
@@ -142,7 +146,11 @@ TEST(TiledMap, BadMapsAreNamedAsTheMapNamesThem) {
         {"a trigger targeting itself",
          [](Json& m) {
              m["layers"][1]["objects"].push_back(
-                 {{"id", 3}, {"name", ""}, {"type", "ObjectActivationTrigger"}, {"x", 40}, {"y", 8},
+                 {{"id", 3},
+                  {"name", ""},
+                  {"type", "ObjectActivationTrigger"},
+                  {"x", 40},
+                  {"y", 8},
                   {"properties", {{{"name", "target"}, {"type", "object"}, {"value", 3}}}}});
          },
          "object id 3: its target leads back to it"},

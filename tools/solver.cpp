@@ -545,10 +545,12 @@ int main(int argc, char** argv) {
                   << ", coins " << best.coins << " of " << best.coinsInLevel << ")\n";
         if (options->partial) {
             std::ostringstream partial;
-            partial << "# the best try, " << best.coins << " coins at x " << best.x << ", by leapling-solver\n"
+            partial << "# the best try, " << best.coins << " coins at x " << best.x
+                    << ", by leapling-solver\n"
                     << prefix << search.script(best.id, held);
             if (std::string why; !leap::TextFile::write(*options->partial, partial.str(), why)) {
-                std::cerr << "leapling-solver: cannot write " << options->partial->string() << " (" << why << ")\n";
+                std::cerr << "leapling-solver: cannot write " << options->partial->string() << " (" << why
+                          << ")\n";
                 return 2;
             }
         }

@@ -105,7 +105,8 @@ JsonReadResult JsonReader::read(std::string_view text, const JsonLimits& limits)
     try {
         Json root;
         DocumentBuilder builder(root);
-        if (!Json::sax_parse(text, &builder)) return {std::nullopt, textPosition(text, builder.offset), builder.error};
+        if (!Json::sax_parse(text, &builder))
+            return {std::nullopt, textPosition(text, builder.offset), builder.error};
         return {std::move(root), {}, {}};
     } catch (const std::exception& e) {
         return {std::nullopt, {}, "not valid JSON: " + reasonOf(e)};

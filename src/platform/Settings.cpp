@@ -24,13 +24,15 @@ Settings Settings::load(const std::optional<std::filesystem::path>& file, Log& l
     }
     const JsonReadResult doc = JsonReader::read(*read.text, PreferenceStore::kJsonLimits);
     if (!doc.value || !doc.value->is_object()) {
-        const std::string why = doc.value ? "" : " (" + doc.error + (doc.where.empty() ? "" : " at " + doc.where) + ")";
+        const std::string why =
+            doc.value ? "" : " (" + doc.error + (doc.where.empty() ? "" : " at " + doc.where) + ")";
         log.warning(file->string() + ": not a JSON object of settings" + why + "; it is ignored");
         return s;
     }
     for (const auto& [name, value] : doc.value->items()) {
         if (!value.is_string()) {
-            log.warning(file->string() + ": setting \"" + cutText(name) + "\" is not a string; it is ignored");
+            log.warning(file->string() + ": setting \"" + cutText(name) +
+                        "\" is not a string; it is ignored");
             continue;
         }
         s.m_file[name] = value.get<std::string>();
@@ -59,7 +61,8 @@ std::string Settings::choice(std::string_view name, std::initializer_list<std::s
         if (*value == word) return *value;
     std::string list;
     for (std::string_view word : words) list += (list.empty() ? "" : ", ") + std::string(word);
-    log.warning(std::string(name) + " is \"" + cutText(*value) + "\"; it takes " + list + "; using " + fallback);
+    log.warning(std::string(name) + " is \"" + cutText(*value) + "\"; it takes " + list + "; using " +
+                fallback);
     return fallback;
 }
 

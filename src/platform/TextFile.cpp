@@ -18,12 +18,17 @@ TextFileResult refused(Problem problem, std::string error) {
 std::string kindOf(std::filesystem::file_type type) {
     using std::filesystem::file_type;
     switch (type) {
-        case file_type::directory: return "a folder";
-        case file_type::fifo: return "a named pipe";
+        case file_type::directory:
+            return "a folder";
+        case file_type::fifo:
+            return "a named pipe";
         case file_type::block:
-        case file_type::character: return "a device";
-        case file_type::socket: return "a socket";
-        default: return "not a regular file";
+        case file_type::character:
+            return "a device";
+        case file_type::socket:
+            return "a socket";
+        default:
+            return "not a regular file";
     }
 }
 
@@ -47,9 +52,9 @@ TextFileResult TextFile::read(const std::filesystem::path& path, std::size_t max
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         const int error = errno;
-        return refused(Problem::Unreadable,
-                       "cannot be read" +
-                           (error ? " (" + std::generic_category().message(error) + ")" : std::string()));
+        return refused(
+            Problem::Unreadable,
+            "cannot be read" + (error ? " (" + std::generic_category().message(error) + ")" : std::string()));
     }
     // Still capped while reading: the file may grow after it was measured.
     std::string text;

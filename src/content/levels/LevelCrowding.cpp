@@ -19,7 +19,8 @@ std::uint64_t keyOf(int x, int y) {
 }
 
 Cell cellOf(std::uint64_t key) {
-    return {static_cast<int>(static_cast<std::uint32_t>(key >> 32)), static_cast<int>(static_cast<std::uint32_t>(key))};
+    return {static_cast<int>(static_cast<std::uint32_t>(key >> 32)),
+            static_cast<int>(static_cast<std::uint32_t>(key))};
 }
 
 void count(const ObjectSpec& spec, std::unordered_map<std::uint64_t, int>& cells) {
@@ -84,10 +85,11 @@ std::vector<LevelProblem> crowdingProblems(const LevelData& level, const std::st
                                 others(f.over, "cells") + ")"});
     if (const Fullest f = fullest(squares, Limits::kMaxObjectsPerSquare); f.over > 0)
         problems.push_back({file, "objects",
-                            std::to_string(f.objects) + " placed objects in the " + std::to_string(kSide) + " x " +
-                                std::to_string(kSide) + " cells x " + span(f.at.x, kSide) + ", y " +
-                                span(f.at.y, kSide) + " (at most " + std::to_string(Limits::kMaxObjectsPerSquare) +
-                                " in any " + std::to_string(kSide) + " x " + std::to_string(kSide) + " cells" +
+                            std::to_string(f.objects) + " placed objects in the " + std::to_string(kSide) +
+                                " x " + std::to_string(kSide) + " cells x " + span(f.at.x, kSide) + ", y " +
+                                span(f.at.y, kSide) + " (at most " +
+                                std::to_string(Limits::kMaxObjectsPerSquare) + " in any " +
+                                std::to_string(kSide) + " x " + std::to_string(kSide) + " cells" +
                                 others(f.over, "such squares") + ")"});
     return problems;
 }

@@ -350,11 +350,11 @@ private:
         for (std::size_t i : inside)
             if (placed[i].type != kMarkerObject && !m_placed.contains(i)) unplaced.push_back(i);
         if (unplaced.empty()) return;
-        m_problems.add(objectLabel(*placed[unplaced.front()].object),
-                       "its target leads back to it (a cycle of targets), so it would never be placed" +
-                           (unplaced.size() > 1 ? "; " + std::to_string(unplaced.size()) +
-                                                      " objects are in such cycles"
-                                                : std::string()));
+        m_problems.add(
+            objectLabel(*placed[unplaced.front()].object),
+            "its target leads back to it (a cycle of targets), so it would never be placed" +
+                (unplaced.size() > 1 ? "; " + std::to_string(unplaced.size()) + " objects are in such cycles"
+                                     : std::string()));
     }
 
     Json entry(const std::vector<Placed>& placed, std::size_t i,

@@ -96,7 +96,8 @@ void DesktopNotifications::load() {
                                 " notifications are not readable and are dropped (" + first + ")");
 }
 
-std::optional<DesktopNotifications::Entry> DesktopNotifications::readEntry(const Json& e, std::string& problem) {
+std::optional<DesktopNotifications::Entry> DesktopNotifications::readEntry(const Json& e,
+                                                                           std::string& problem) {
     if (!e.is_object()) {
         problem = "not an object";
         return std::nullopt;

@@ -1,7 +1,6 @@
 #include "platform/desktop/HttpRemoteConfig.h"
 
 #include <algorithm>
-
 #include <chrono>
 #include <cstdlib>
 
