@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
                       return list;
                   }(),
                   "33 placed objects in the 4 x 4 cells x 0..4, y 0..4"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -180,6 +180,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "settings.json: cannot be read (a device)"},
         BadSettings{"ANamedPipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
                     "settings.json: cannot be read (a named pipe)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
