@@ -96,7 +96,8 @@ TEST(Analytics, AMarkerThatCannotBeWrittenIsReported) {
     AnalyticsRun r({});
     fs::create_directories(r.dir / leap::FileAnalytics::kSessionMarker);
     r.start();
-    EXPECT_TRUE(r.log.contains("analytics: cannot write " + (r.dir / leap::FileAnalytics::kSessionMarker).string()));
+    EXPECT_TRUE(
+        r.log.contains("analytics: cannot write " + (r.dir / leap::FileAnalytics::kSessionMarker).string()));
     EXPECT_FALSE(AnalyticsRun::lines(r.dir / leap::FileAnalytics::kFileName).empty());
 }
 
