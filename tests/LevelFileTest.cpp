@@ -400,10 +400,17 @@ TEST_F(LevelCheckTest, PrintsEachProblemAndFailsWhenAnyFileIsBad) {
     const std::string missing = (dir / "3.json").string();
     std::ostringstream out;
 
-    EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 1);
+    // A file that cannot be read is exit status 2, as for a run; a bad level 1.
+    EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 2);
     EXPECT_EQ(out.str(), good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing +
                              ": cannot be read (No such file or directory)\n");
 
+    const std::pair<std::vector<std::string>, int> statuses[] = {
+        {{good}, 0}, {{good, bad}, 1}, {{missing, good}, 2}, {{bad, missing}, 2}};
+    for (const auto& [files, status] : statuses) {
+        std::ostringstream ignored;
+        EXPECT_EQ(checkLevelFiles(files, testCatalog(), ignored), status) << files.size();
+    }
     std::ostringstream allGood;
     EXPECT_EQ(checkLevelFiles({good}, testCatalog(), allGood), 0);
     EXPECT_EQ(allGood.str(), good + ": ok\n");

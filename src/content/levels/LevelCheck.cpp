@@ -79,7 +79,8 @@ int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& 
             out << path << ": ok\n";
             continue;
         }
-        status = 1;
+        // A file that cannot be read is a different cause from a bad level, as for a run.
+        status = std::max(status, result.unreadable ? 2 : 1);
         for (const auto& problem : result.problems) out << formatProblem(problem) << '\n';
     }
     return status;

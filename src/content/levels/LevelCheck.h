@@ -10,7 +10,7 @@
 class PrefabCatalog;
 
 // Checks level files: one line per problem ("FILE: WHERE: WHAT"), "FILE: ok" for a good file.
-// 1 when any file is bad or cannot be read, 0 when all are good. Beyond what loading checks, a
+// 2 when any file cannot be read, else 1 when any is bad, 0 when all are good. Beyond what loading checks, a
 // level must hold something that ends it as won: a finish flag, or a boss (a boss level has
 // no flag), unless the file says it is a test room (`"testRoom": true`); and no activation trigger
 // may wait inside the first view, where the activator never reaches it.

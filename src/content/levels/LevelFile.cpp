@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "content/levels/LevelCrowding.h"
 #include "content/levels/LevelLegend.h"
 #include "content/levels/TiledMap.h"
 #include "content/prefabs/PrefabCatalog.h"
@@ -642,10 +643,13 @@ LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const Pr
     try {
         Checker checker(fileLabel, catalog);
         LevelData level = checker.check(root);
-        if (checker.ok())
-            result.level = std::move(level);
-        else
+        if (checker.ok()) {
+            // A level crowded past what the physics can pair up is refused before it is built.
+            result.problems = crowdingProblems(level, fileLabel);
+            if (result.problems.empty()) result.level = std::move(level);
+        } else {
             result.problems = checker.takeProblems();
+        }
     } catch (const std::exception& e) {
         // A value shape the checks above did not foresee; report it rather than crash.
         result.problems.push_back({std::move(fileLabel), "", std::string("cannot be checked: ") + e.what()});
@@ -653,7 +657,8 @@ LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const Pr
     return result;
 }
 
-LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog) {
+LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog,
+                              std::string* text) {
     std::string label = path.string();
     leap::TextFileResult file = leap::TextFile::read(path, Limits::kMaxFileBytes);
     if (!file.text) {
@@ -661,5 +666,7 @@ LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCat
         result.unreadable = true;
         return result;
     }
-    return parseLevel(*file.text, std::move(label), catalog);
+    LevelLoadResult result = parseLevel(*file.text, std::move(label), catalog);
+    if (text) *text = std::move(*file.text);
+    return result;
 }
