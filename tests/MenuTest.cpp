@@ -129,6 +129,26 @@ TEST(MainMenu, KeyboardAloneReachesLevelOne) {
     EXPECT_TRUE(w.reachScene("1"));
 }
 
+TEST(MainMenu, TheFocusStepsToTheNearestRow) {
+    struct Case {
+        const char* from;
+        leap::Key key;
+        const char* to;
+    };
+    MenuWorld w;
+    ASSERT_TRUE(menuShown(w));
+    for (const Case& c : {Case{"PlayButton", leap::Key::NavDown, "SoundButton"},
+                          Case{"SoundButton", leap::Key::NavRight, "RateButton"},
+                          Case{"RateButton", leap::Key::NavDown, "WebsiteButton"},
+                          Case{"WebsiteButton", leap::Key::NavUp, "SoundButton"},
+                          Case{"RateButton", leap::Key::NavUp, "PlayButton"}}) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        w.engine->ui().setFocus(w.object(c.from)->getComponent<leap::Button>());
+        w.press(c.key);
+        EXPECT_EQ(w.engine->ui().focused(), w.object(c.to)->getComponent<leap::Button>());
+    }
+}
+
 TEST(LevelSelection, OpensOnTheWorldOfTheHighestUnlockedLevel) {
     struct Case {
         int unlocked;
