@@ -94,6 +94,27 @@ TEST(MainMenu, EscapeOpensAndClosesTheExitDialogWhoseYesQuits) {
     EXPECT_TRUE(w.platform->quitAsked);
 }
 
+TEST(MainMenu, TheExitDialogOpensOnNoEveryTime) {
+    MenuWorld w;
+    ASSERT_TRUE(menuShown(w));
+    const leap::Button* no = w.object("ExitNoButton")->getComponent<leap::Button>();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        w.press(leap::Key::Escape);
+        ASSERT_TRUE(w.stepUntil([&] { return menu(w).state == 3; }));
+        EXPECT_EQ(w.engine->ui().focused(), no);
+        w.press(leap::Key::NavLeft);  // to YES, then closed without an answer
+        EXPECT_EQ(w.engine->ui().focused(), w.object("ExitYesButton")->getComponent<leap::Button>());
+        w.press(leap::Key::Escape);
+        ASSERT_TRUE(w.stepUntil([&] { return menu(w).state == 1; }));
+    }
+    w.press(leap::Key::Escape);
+    ASSERT_TRUE(w.stepUntil([&] { return menu(w).state == 3; }));
+    w.press(leap::Key::Accept);
+    EXPECT_EQ(menu(w).state, 4);
+    EXPECT_FALSE(w.platform->quitAsked);
+}
+
 TEST(MainMenu, SoundToggleShowsItsStateAndOnlyTurningOnClicks) {
     MenuWorld w;
     ASSERT_TRUE(menuShown(w));
