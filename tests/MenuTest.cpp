@@ -244,6 +244,38 @@ TEST(LevelSelection, ArrowsTurnOnePageAtATime) {
     EXPECT_EQ(w.plays("buttonClicked"), 3);
 }
 
+TEST(LevelSelection, AnArrowPressedKeepsTheFocusUntilItLeadsNowhere) {
+    struct Case {
+        const char* how;
+        bool pointer;
+    };
+    for (const Case& c : {Case{"mouse", true}, Case{"enter", false}}) {
+        SCOPED_TRACE(c.how);
+        MenuWorld w({}, "0B");
+        w.step();
+        auto button = [&](const char* name) { return w.object(name)->getComponent<leap::Button>(); };
+        if (c.pointer) {
+            const leap::Vec2 at = w.object("NextPageButton")->getComponent<leap::UIRect>()->canvasRect().center;
+            w.engine->input().pointerDown(1, at);
+            w.engine->input().pointerUp(1, at);
+            w.step();
+        } else {
+            w.engine->ui().setFocus(button("NextPageButton"));
+            w.press(leap::Key::Accept);
+        }
+        ASSERT_TRUE(w.stepUntil([&] { return pages(w).isInState(LevelSelectionManager::kViewIce); }));
+        ASSERT_EQ(w.engine->ui().focused(), button("NextPageButton"));
+        w.press(leap::Key::Accept);  // turns the page again, whichever way the first press came
+        ASSERT_TRUE(w.stepUntil([&] { return pages(w).isInState(LevelSelectionManager::kViewDesert); }));
+        // The last page: its arrow leads nowhere, the way back takes the focus.
+        EXPECT_EQ(w.engine->ui().focused(), button("PreviousPageButton"));
+        w.press(leap::Key::Accept);
+        ASSERT_TRUE(w.stepUntil([&] { return pages(w).isInState(LevelSelectionManager::kViewIce); }));
+        EXPECT_EQ(w.engine->ui().focused(), button("PreviousPageButton"));
+        EXPECT_EQ(w.engine->sceneName(), "0B");
+    }
+}
+
 TEST(LevelSelection, AnOpenLevelLoadsItsSceneAndALockedOneStays) {
     MenuWorld w({{"levelsUnlocked", 2}}, "0B");
     w.step();
