@@ -166,6 +166,31 @@ TEST(LevelEnd, TheTopStarRecordsTheRatingAndOpensTheStorePageAnyOtherOnlyCloses)
     }
 }
 
+TEST(LevelEnd, EscapeClosesTheRatingPromptAsALowerStarDoesOnceItHasAppeared) {
+    WorldLevel w(kFlat, {}, "8");
+    ASSERT_TRUE(w.reachInGame()) << w.problems;
+    setCoins(w, 10, 10);
+    ASSERT_TRUE(winAndShowPanel(w));
+    leap::GameObject* popup = w.lm()._popupRate;
+    ASSERT_TRUE(popup->activeSelf());
+    auto* anim = popup->getComponent<leap::Animator>();
+    auto escape = [&] {
+        w.engine->input().setKey(leap::Key::Escape, true);
+        w.step();
+        w.engine->input().setKey(leap::Key::Escape, false);
+        w.step();
+    };
+    escape();  // still appearing
+    EXPECT_TRUE(anim->isInState("RateGame"));
+    ASSERT_TRUE(w.stepUntil([&] { return !anim->isInState("RateGame"); }, 60));
+    escape();
+    EXPECT_TRUE(anim->isInState("RateGameOff"));
+    ASSERT_TRUE(w.stepUntil([&] { return !popup->activeSelf(); }, 30));
+    EXPECT_EQ(w.engine->prefs().getInt("CheckRate", 0), 0);
+    EXPECT_FALSE(w.log.contains("open market://details?id="));
+    EXPECT_EQ(w.engine->sceneName(), "8");  // the won panel stays
+}
+
 TEST(LevelEnd, NextLevelLoadsTheFollowingSceneExceptAfterTheLast) {
     struct Case {
         int level;
