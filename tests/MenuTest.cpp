@@ -288,6 +288,27 @@ TEST(LevelSelection, AnOpenLevelLoadsItsSceneAndALockedOneStays) {
     EXPECT_TRUE(w.reachScene("2"));
 }
 
+TEST(LevelSelection, ASceneChangeOnceBegunEndsInItsScene) {
+    struct Case {
+        const char* first;
+        const char* then;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"LevelButton2", "BackButton", "2"}, Case{"LevelButton2", "LevelButton3", "2"},
+                          Case{"LevelButton2", "NextPageButton", "2"}, Case{"BackButton", "LevelButton2", "0A"},
+                          Case{"BackButton", "NextPageButton", "0A"}}) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+        MenuWorld w({{"levelsUnlocked", 3}}, "0B");
+        w.step();
+        ASSERT_TRUE(w.tap(c.first));
+        w.step(5);  // the screen fading out
+        ASSERT_EQ(w.engine->sceneName(), "0B");
+        ASSERT_TRUE(w.tap(c.then));
+        ASSERT_TRUE(w.stepUntil([&] { return w.engine->sceneName() != "0B"; }));
+        EXPECT_EQ(w.engine->sceneName(), c.scene);
+    }
+}
+
 TEST(LevelSelection, EscapeClosesTheDialogsInTurnAndNeverLeaves) {
     MenuWorld w({{"gemsOwned", 3}}, "0B");
     w.step();
