@@ -56,7 +56,8 @@ struct AdWorld {
         config.services.ads = std::move(network);
         engine = std::make_unique<leap::Engine>(std::move(config));
         engine->log().setSink(log.sink());
-        engine->loadSceneNow("0A", [](leap::Scene& s) { addAdManager(s); });
+        // The controller itself, with or without a client behind it.
+        engine->loadSceneNow("0A", [](leap::Scene& s) { s.createObject("AdManagernew").addComponent<AdManagernew>(); });
         run(2);  // started, and the first events delivered
     }
     void run(int frames) {

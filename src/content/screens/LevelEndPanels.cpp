@@ -9,6 +9,7 @@
 #include "level/GameWonPanel.h"
 #include "level/LevelManager.h"
 #include "platform/Animator.h"
+#include "platform/Engine.h"
 #include "platform/UI.h"
 
 namespace {
@@ -95,9 +96,12 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
            [level] { level->StartLoadMenu(); });
     button(scene, "RestartButton", buttons, {0, 40}, {200, 72}, "RETRY", [level] { level->StartRestart(); });
     button(scene, "NextButton", buttons, {220, 40}, {200, 72}, "NEXT", [level] { level->StartNextLevel(); });
-    button(scene, "VideoButton", buttons, {-120, -50}, {300, 64}, "+5 GEMS",
-           [level] { level->ViewAdPressed(); });
-    button(scene, "SkinsButton", buttons, {170, -50}, {200, 64}, "SKINS",
+    // Without an ad network there is no video to offer: the skins stand alone.
+    const bool videos = scene.engine().services().ads != nullptr;
+    if (videos)
+        button(scene, "VideoButton", buttons, {-120, -50}, {300, 64}, "+5 GEMS",
+               [level] { level->ViewAdPressed(); });
+    button(scene, "SkinsButton", buttons, {videos ? 170.0f : 0.0f, -50}, {200, 64}, "SKINS",
            [level] { level->SkinButtonPressed(); });
     buttons.setActive(false);
 
