@@ -6,6 +6,7 @@
 
 #include "RunLeapling.h"
 #include "WorldTestSupport.h"
+#include "content/screens/AllLevelsFinale.h"
 #include "content/screens/LevelEndPanels.h"
 #include "core/GameManager.h"
 #include "platform/Animator.h"
@@ -212,6 +213,47 @@ TEST(LevelEnd, NextLevelLoadsTheFollowingSceneExceptAfterTheLast) {
         if (c.level == 60) {
             EXPECT_EQ(&w.lm(), before);  // nothing was loaded
         }
+    }
+}
+
+TEST(LevelEnd, AfterTheLastLevelTheFinaleCelebratesAndItsFocusedButtonLeadsToTheLevelSelection) {
+    struct Case {
+        const char* how;
+        bool key;  // Enter or the pad's A on the focused button, else a tap
+    };
+    for (const Case& c : {Case{"accept", true}, Case{"tap", false}}) {
+        SCOPED_TRACE(c.how);
+        WorldLevel w(kFlat, {}, "60");
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        ASSERT_TRUE(winAndShowPanel(w));
+        w.lm().StartNextLevel();
+        EXPECT_TRUE(wonAnim(w).isInState(kAllLevelsFinishedState));
+        w.step();
+        EXPECT_EQ(w.plays("allLevelsFinished"), 1);  // the fanfare
+        // Escape keeps its rule: with no dialog open it does nothing here.
+        w.engine->input().setKey(leap::Key::Escape, true);
+        w.step();
+        w.engine->input().setKey(leap::Key::Escape, false);
+        leap::GameObject* button = nullptr;
+        ASSERT_TRUE(w.stepUntil(
+            [&] {
+                button = w.engine->scene().find(kAllLevelsMenuButton);
+                return button != nullptr;
+            },
+            250));
+        w.step();
+        EXPECT_EQ(w.engine->ui().focused(), button->getComponent<leap::Button>());
+        EXPECT_FALSE(w.lm().loadingMenu);
+        if (c.key) {
+            w.engine->input().setKey(leap::Key::Accept, true);
+            w.step();
+            w.engine->input().setKey(leap::Key::Accept, false);
+        } else {
+            button->getComponent<leap::Button>()->press();
+            button->getComponent<leap::Button>()->release(true);
+        }
+        EXPECT_TRUE(w.lm().loadingMenu);
+        EXPECT_TRUE(w.stepUntil([&] { return w.engine->sceneName() == "0B"; }, 200));
     }
 }
 
