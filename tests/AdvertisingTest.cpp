@@ -57,7 +57,8 @@ struct AdWorld {
         engine = std::make_unique<leap::Engine>(std::move(config));
         engine->log().setSink(log.sink());
         // The controller itself, with or without a client behind it.
-        engine->loadSceneNow("0A", [](leap::Scene& s) { s.createObject("AdManagernew").addComponent<AdManagernew>(); });
+        engine->loadSceneNow(
+            "0A", [](leap::Scene& s) { s.createObject("AdManagernew").addComponent<AdManagernew>(); });
         run(2);  // started, and the first events delivered
     }
     void run(int frames) {

@@ -262,10 +262,12 @@ TEST(Gems, WithoutAnAdNetworkTheVideoButtonsOnlyClickAndTheWonPanelOffersNone) {
         SCOPED_TRACE(network ? "ads" : "no ads");
         leap::HouseAdLook look;
         look.cards = {{"TITLE", "LINE", "ui_gem_icon"}};
-        MenuWorld w({}, "1", network ? std::make_unique<leap::HouseAdNetwork>(look, leap::AdFill::Fill) : nullptr);
+        MenuWorld w({}, "1",
+                    network ? std::make_unique<leap::HouseAdNetwork>(look, leap::AdFill::Fill) : nullptr);
         ASSERT_TRUE(reachInGame(w));
         lm(w).ReachedWinningFlag();
-        ASSERT_TRUE(w.stepUntil([&] { return w.object("SkinsButton") && w.object("SkinsButton")->activeInHierarchy(); }));
+        ASSERT_TRUE(w.stepUntil(
+            [&] { return w.object("SkinsButton") && w.object("SkinsButton")->activeInHierarchy(); }));
         EXPECT_EQ(w.object("VideoButton") != nullptr, network);
     }
 }

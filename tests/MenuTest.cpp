@@ -255,7 +255,8 @@ TEST(LevelSelection, AnArrowPressedKeepsTheFocusUntilItLeadsNowhere) {
         w.step();
         auto button = [&](const char* name) { return w.object(name)->getComponent<leap::Button>(); };
         if (c.pointer) {
-            const leap::Vec2 at = w.object("NextPageButton")->getComponent<leap::UIRect>()->canvasRect().center;
+            const leap::Vec2 at =
+                w.object("NextPageButton")->getComponent<leap::UIRect>()->canvasRect().center;
             w.engine->input().pointerDown(1, at);
             w.engine->input().pointerUp(1, at);
             w.step();
@@ -294,9 +295,10 @@ TEST(LevelSelection, ASceneChangeOnceBegunEndsInItsScene) {
         const char* then;
         const char* scene;
     };
-    for (const Case& c : {Case{"LevelButton2", "BackButton", "2"}, Case{"LevelButton2", "LevelButton3", "2"},
-                          Case{"LevelButton2", "NextPageButton", "2"}, Case{"BackButton", "LevelButton2", "0A"},
-                          Case{"BackButton", "NextPageButton", "0A"}}) {
+    for (const Case& c :
+         {Case{"LevelButton2", "BackButton", "2"}, Case{"LevelButton2", "LevelButton3", "2"},
+          Case{"LevelButton2", "NextPageButton", "2"}, Case{"BackButton", "LevelButton2", "0A"},
+          Case{"BackButton", "NextPageButton", "0A"}}) {
         SCOPED_TRACE(std::string(c.first) + " then " + c.then);
         MenuWorld w({{"levelsUnlocked", 3}}, "0B");
         w.step();

@@ -240,10 +240,10 @@ void SdlRenderer::drawText(const std::string& message, const ScreenLayout::Rect&
 void SdlRenderer::drawToasts(const std::vector<Toast>& toasts, Vec2 canvasSize) {
     float y = 70.0f;
     for (auto it = toasts.rbegin(); it != toasts.rend(); ++it) {
-        float width = (m_font.valid() ? m_font.lineWidth(capitals(it->text)) * kToastGlyphHeight /
-                                             m_font.cellHeight()
-                                       : 200.0f) +
-                      48.0f;
+        float width =
+            (m_font.valid() ? m_font.lineWidth(capitals(it->text)) * kToastGlyphHeight / m_font.cellHeight()
+                            : 200.0f) +
+            48.0f;
         Bounds box{{canvasSize.x / 2.0f, y}, {width, kToastGlyphHeight + 28.0f}};
         ScreenLayout::Rect r = m_layout.canvasToWindow(box, canvasSize);
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
