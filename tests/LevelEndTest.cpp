@@ -216,6 +216,36 @@ TEST(LevelEnd, NextLevelLoadsTheFollowingSceneExceptAfterTheLast) {
     }
 }
 
+TEST(LevelEnd, ASecondPanelButtonDuringTheFadeChangesNothing) {
+    struct Case {
+        const char* name;
+        void (LevelManager::*first)();
+        void (LevelManager::*then)();
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{"next, then levels", &LevelManager::StartNextLevel, &LevelManager::StartLoadMenu, "6"},
+          Case{"retry, then levels", &LevelManager::StartRestart, &LevelManager::StartLoadMenu, "5"},
+          Case{"levels, then next", &LevelManager::StartLoadMenu, &LevelManager::StartNextLevel, "0B"},
+          Case{"levels, then retry", &LevelManager::StartLoadMenu, &LevelManager::StartRestart, "0B"}}) {
+        SCOPED_TRACE(c.name);
+        WorldLevel w(kFlat, {}, "5");
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        ASSERT_TRUE(winAndShowPanel(w));
+        (w.lm().*c.first)();
+        w.step(5);
+        (w.lm().*c.then)();
+        // A level loaded starts its ready phase again; the level selection has no level.
+        ASSERT_TRUE(w.stepUntil(
+            [&] {
+                auto* level = w.engine->scene().findObjectOfType<LevelManager>();
+                return !level || level->gameState == GameStates::GettingReady;
+            },
+            200));
+        EXPECT_EQ(w.engine->sceneName(), c.scene);
+    }
+}
+
 TEST(LevelEnd, AfterTheLastLevelTheFinaleCelebratesAndItsFocusedButtonLeadsToTheLevelSelection) {
     struct Case {
         const char* how;
