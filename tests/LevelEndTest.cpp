@@ -41,6 +41,22 @@ int coinsForStars(int stars) {
     return stars == 3 ? 10 : stars == 2 ? 5 : 0;
 }
 
+// Level 8 won with every coin: the rating prompt comes up over the won panel.
+leap::GameObject* ratingPromptUp(WorldLevel& w) {
+    if (!w.reachInGame()) return nullptr;
+    setCoins(w, 10, 10);
+    if (!winAndShowPanel(w)) return nullptr;
+    leap::GameObject* popup = w.lm()._popupRate;
+    return popup && popup->activeSelf() ? popup : nullptr;
+}
+
+// A key down for one frame.
+void pressKey(WorldLevel& w, leap::Key key) {
+    w.engine->input().setKey(key, true);
+    w.step();
+    w.engine->input().setKey(key, false);
+}
+
 }  // namespace
 
 TEST(LevelEnd, StarsByTheShareOfCoins) {
@@ -145,11 +161,8 @@ TEST(LevelEnd, TheTopStarRecordsTheRatingAndOpensTheStorePageAnyOtherOnlyCloses)
     for (int star : {4, 0, 3}) {
         SCOPED_TRACE(star);
         WorldLevel w(kFlat, {}, "8");
-        ASSERT_TRUE(w.reachInGame()) << w.problems;
-        setCoins(w, 10, 10);
-        ASSERT_TRUE(winAndShowPanel(w));
-        leap::GameObject* popup = w.lm()._popupRate;
-        ASSERT_TRUE(popup->activeSelf());
+        leap::GameObject* popup = ratingPromptUp(w);
+        ASSERT_NE(popup, nullptr) << w.problems;
         auto* anim = popup->getComponent<leap::Animator>();
         EXPECT_TRUE(anim->isInState("RateGame"));
         w.step(20);
@@ -169,22 +182,15 @@ TEST(LevelEnd, TheTopStarRecordsTheRatingAndOpensTheStorePageAnyOtherOnlyCloses)
 
 TEST(LevelEnd, EscapeClosesTheRatingPromptAsALowerStarDoesOnceItHasAppeared) {
     WorldLevel w(kFlat, {}, "8");
-    ASSERT_TRUE(w.reachInGame()) << w.problems;
-    setCoins(w, 10, 10);
-    ASSERT_TRUE(winAndShowPanel(w));
-    leap::GameObject* popup = w.lm()._popupRate;
-    ASSERT_TRUE(popup->activeSelf());
+    leap::GameObject* popup = ratingPromptUp(w);
+    ASSERT_NE(popup, nullptr) << w.problems;
     auto* anim = popup->getComponent<leap::Animator>();
-    auto escape = [&] {
-        w.engine->input().setKey(leap::Key::Escape, true);
-        w.step();
-        w.engine->input().setKey(leap::Key::Escape, false);
-        w.step();
-    };
-    escape();  // still appearing
+    pressKey(w, leap::Key::Escape);  // still appearing
+    w.step();
     EXPECT_TRUE(anim->isInState("RateGame"));
     ASSERT_TRUE(w.stepUntil([&] { return !anim->isInState("RateGame"); }, 60));
-    escape();
+    pressKey(w, leap::Key::Escape);
+    w.step();
     EXPECT_TRUE(anim->isInState("RateGameOff"));
     ASSERT_TRUE(w.stepUntil([&] { return !popup->activeSelf(); }, 30));
     EXPECT_EQ(w.engine->prefs().getInt("CheckRate", 0), 0);
@@ -261,9 +267,7 @@ TEST(LevelEnd, AfterTheLastLevelTheFinaleCelebratesAndItsFocusedButtonLeadsToThe
         w.step();
         EXPECT_EQ(w.plays("allLevelsFinished"), 1);  // the fanfare
         // Escape keeps its rule: with no dialog open it does nothing here.
-        w.engine->input().setKey(leap::Key::Escape, true);
-        w.step();
-        w.engine->input().setKey(leap::Key::Escape, false);
+        pressKey(w, leap::Key::Escape);
         leap::GameObject* button = nullptr;
         ASSERT_TRUE(w.stepUntil(
             [&] {
@@ -275,9 +279,7 @@ TEST(LevelEnd, AfterTheLastLevelTheFinaleCelebratesAndItsFocusedButtonLeadsToThe
         EXPECT_EQ(w.engine->ui().focused(), button->getComponent<leap::Button>());
         EXPECT_FALSE(w.lm().loadingMenu);
         if (c.key) {
-            w.engine->input().setKey(leap::Key::Accept, true);
-            w.step();
-            w.engine->input().setKey(leap::Key::Accept, false);
+            pressKey(w, leap::Key::Accept);
         } else {
             button->getComponent<leap::Button>()->press();
             button->getComponent<leap::Button>()->release(true);
