@@ -246,7 +246,8 @@ TEST(SdlSoundBank, EveryGameSoundIsDefinedAndAudible) {
                              "enemyFlattened",     "brickBumped",  "brickSmashed",
                              "flagPulled",         "playerDies",   "starAppears",
                              "clockTicking",       "fireball",     "cannon",
-                             "springDown",         "springUp",     "buttonClicked"};
+                             "springDown",         "springUp",     "buttonClicked",
+                             "allLevelsFinished"};
     for (const char* name : effects) {
         ASSERT_NE(bank.effect(name), nullptr) << name;
         auto s = bank.render(name, kRate);

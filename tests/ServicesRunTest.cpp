@@ -62,7 +62,7 @@ TEST(ServicesRun, TheGemsButtonOnTheWonPanelPlaysTheCardAndPaysFive) {
     EXPECT_EQ(gemsAt(lines, 2090), before + 5);
 }
 
-TEST(ServicesRun, WithAdsOffTheGemsButtonShowsTheToastAndPaysNothing) {
+TEST(ServicesRun, WithAdsOffTheWonPanelOffersNoVideoAndNoToastIsShown) {
     RunDir dir;
     dir.settings({{"LEAPLING_ADS", "off"}});
     const fs::path trace = dir.path / "trace.jsonl";
@@ -70,7 +70,9 @@ TEST(ServicesRun, WithAdsOffTheGemsButtonShowsTheToastAndPaysNothing) {
                                dir.path.string() + " --input " + wonAndRewardedScript(dir.path),
                            true);
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("toast: No Internet Connection"), std::string::npos);
+    // Advertising switched off on purpose: no controller, no button for a video, nothing to tell.
+    EXPECT_EQ(run.out.find("toast: "), std::string::npos);
+    EXPECT_NE(run.out.find("no active button named \"VideoButton\""), std::string::npos);
     std::ifstream in(trace);
     std::stringstream s;
     s << in.rdbuf();

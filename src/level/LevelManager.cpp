@@ -8,12 +8,13 @@
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
 #include "core/SoundSetting.h"
-#include "enemies/boss/Boss.h"
 #include "enemies/Monster.h"
+#include "enemies/boss/Boss.h"
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
 #include "menus/OtherDialogsManager.h"
+#include "menus/RateGameControl.h"
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
 #include "services/AdManagernew.h"
@@ -441,6 +442,13 @@ void LevelManager::backKeyCascade(bool unpauseWhenNoDialog) {
     // The dialogs of the skins, add-ons and gems go first, one at a time, each only once it
     // has finished appearing.
     if (otherDialogsManager && otherDialogsManager->closeTopDialog()) return;
+    // Then the rating pop-up, answered as a star below the top one answers it: it closes and
+    // asks again another time.
+    if (_popupRate && _popupRate->activeInHierarchy()) {
+        auto* rate = _popupRate->getComponent<RateGameControl>();
+        if (rate && rate->hasAppeared()) rate->ClickStar(0);
+        return;
+    }
     if (unpauseWhenNoDialog) UnPauseGame();
 }
 

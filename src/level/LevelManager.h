@@ -206,6 +206,7 @@ private:
     void openAddOnDialog();
     void showWonPanel();
     void coverScreen();
+    bool sceneChangeStarted() const;
     void startBannerRoutine();
 
     std::string m_outOfRangeText;
