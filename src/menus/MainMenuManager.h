@@ -10,6 +10,7 @@
 class GameManager;
 class GameMusicManager;
 class GameSoundManager;
+class OptionsPanel;
 
 // The main menu of scene "0A": play, sound, links, rating, and the exit dialog of the back key.
 class MainMenuManager : public leap::Behaviour {
@@ -23,6 +24,8 @@ public:
     int state = 0;
     std::string soundOnSprite;
     std::string soundOffSprite;
+    // The options dialog, which takes the back key while it is open.
+    OptionsPanel* optionsPanel = nullptr;
 
     void Awake() override;
     void Start() override;

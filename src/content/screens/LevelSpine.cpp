@@ -8,6 +8,7 @@
 #include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
+#include "content/screens/OptionsScreen.h"
 #include "content/screens/OtherDialogsScreen.h"
 #include "content/screens/RatePopup.h"
 #include "content/screens/UiBuild.h"
@@ -21,6 +22,7 @@
 #include "level/LevelManager.h"
 #include "level/PausedPanel.h"
 #include "level/ScoreEarnedText.h"
+#include "menus/OptionsPanel.h"
 #include "menus/OtherDialogsManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -276,21 +278,25 @@ void buildPausedPanel(Scene& scene, LevelManager& lm) {
     root.addComponent<leap::Animator>(c);
     root.addComponent<PausedPanel>();
 
-    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 480});
+    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 570});
     addImage(box, "ui_panel");
     GameObject& title = widget(scene, "Title", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {480, 56});
     addText(title, "PAUSED", 48);
 
     LevelManager* level = &lm;
-    auto& resume = panelButton(scene, "ResumeButton", box, 90, "RESUME");
+    auto& resume = panelButton(scene, "ResumeButton", box, 135, "RESUME");
     resume.getComponent<leap::Button>()->onClick.push_back([level] { level->UnPauseGame(); });
-    auto& sound = panelButton(scene, "SoundButton", box, 0, "SOUND");
+    auto& sound = panelButton(scene, "SoundButton", box, 45, "SOUND");
     sound.getComponent<leap::Button>()->onClick.push_back([level] { level->SetSound(); });
-    auto& addOn = panelButton(scene, "AddOnButton", box, -90, "ADD-ONS");
+    auto& addOn = panelButton(scene, "AddOnButton", box, -45, "ADD-ONS");
     addOn.getComponent<leap::Button>()->onClick.push_back([level] { level->AddOnWithoutPause(); });
     // A way out of the level without finishing it.
-    auto& levels = panelButton(scene, "PausedMenuButton", box, -180, "LEVELS");
+    auto& levels = panelButton(scene, "PausedMenuButton", box, -135, "LEVELS");
     levels.getComponent<leap::Button>()->onClick.push_back([level] { level->StartLoadMenu(); });
+    OptionsPanel* options = &buildOptionsPanel(scene, 70);
+    auto& optionsButton = panelButton(scene, "PausedOptionsButton", box, -225, "OPTIONS");
+    optionsButton.getComponent<leap::Button>()->onClick.push_back([options] { options->Open(); });
+    lm.optionsPanel = options;
 
     lm.pausedPanel = &root;
     lm.soundButton = sound.getComponent<leap::Button>();
