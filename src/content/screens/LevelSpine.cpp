@@ -20,6 +20,7 @@
 #include "level/GameUIIcons.h"
 #include "level/HurryUpText.h"
 #include "level/LevelManager.h"
+#include "level/LevelRunClock.h"
 #include "level/PausedPanel.h"
 #include "level/ScoreEarnedText.h"
 #include "menus/OptionsPanel.h"
@@ -122,7 +123,7 @@ leap::Button& addControl(GameObject& o, std::string sprite) {
 
 // The HUD: time, score and coins along the top, the pause button top right, and the thumb
 // buttons in the bottom corners of a phone held sideways.
-void buildHud(Scene& scene, LevelManager& lm) {
+void buildHud(Scene& scene, LevelManager& lm, RunTimeViews& views) {
     GameObject& hud = canvas(scene, "GameUICanvas", 10);
     auto base = std::make_shared<BaseAlpha>();
     auto c = std::make_shared<AnimatorController>();
@@ -178,6 +179,10 @@ void buildHud(Scene& scene, LevelManager& lm) {
     lm.iconTimeLeft = &clock.addComponent<GameUIIcons>();
     GameObject& time = widget(scene, "GameSecLeftText", &hud, topRight, topRight, {-140, -24}, {120, 48});
     lm.GameSecLeftText = &addText(time, "000", figure, leap::Text::Align::Right);
+    // The speed-run timer, when the options ask for it.
+    GameObject& timer = widget(scene, "HudTimerText", &hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {60, -24}, {200, 48});
+    views.hudTimer = &addText(timer, "0.00", figure);
+    timer.setActive(false);
 
     LevelManager* level = &lm;
     GameObject& pause = widget(scene, "PauseButton", &hud, topRight, topRight, {-24, -16}, {88, 88});
@@ -353,7 +358,8 @@ leap::Prefab scoreEarnedCanvasTemplate() {
 
 }  // namespace
 
-void buildLevelSpine(Scene& scene, const LevelData& level) {
+RunTimeViews buildLevelSpine(Scene& scene, const LevelData& level) {
+    RunTimeViews views;
     buildGameManagers(scene);
     addAdManager(scene);
 
@@ -367,15 +373,25 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     lm.isWater = level.isWater;
     lm.scoreEarnedCanvas = scoreEarnedCanvasTemplate();
 
-    buildHud(scene, lm);
+    buildHud(scene, lm, views);
     buildReadyOverlay(scene, lm);
     buildHurryUpBanner(scene, lm);
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
-    buildLevelEndPanels(scene, lm);
+    buildLevelEndPanels(scene, lm, views);
     lm._popupRate = &buildRatePopup(scene);
     GameObject& dialogs = buildOtherDialogs(scene, false);
     lm.otherDialogManagerObject = &dialogs;
     lm.otherDialogsManager = dialogs.getComponent<OtherDialogsManager>();
     buildBossHPPanel(scene, lm);
+    return views;
+}
+
+void buildLevelRunClock(Scene& scene, const LevelData& level, const RunTimeViews& views) {
+    auto& clock = scene.createObject("LevelRunClock").addComponent<LevelRunClock>();
+    clock.levelFingerprint = level.fingerprint;
+    clock.wonTimeText = views.wonTime;
+    clock.wonBestText = views.wonBest;
+    clock.newBestObject = views.newBest;
+    clock.hudTimerText = views.hudTimer;
 }
