@@ -10,8 +10,10 @@
 #include "MenuWorld.h"
 #include "RunLeapling.h"
 #include "TestEngine.h"
+#include "content/screens/ThumbLayout.h"
 #include "core/GameOptions.h"
 #include "core/OptionsManager.h"
+#include "level/TouchControlsLayout.h"
 #include "menus/MainMenuManager.h"
 #include "menus/OptionsPanel.h"
 #include "platform/PreferenceStore.h"
@@ -293,4 +295,54 @@ TEST(Options, TheMenuDialogCapturesAKeyAndEscapeClosesItFirst) {
     w.step();
     w.press(Key::Escape);
     EXPECT_EQ(w.find<MainMenuManager>()->state, 2);
+}
+
+// The layout edit: a thumb dragged by a finger stays clear of the HUD's band; once stored the
+// level's thumbs stand there, in the size and opacity chosen.
+TEST(Options, TouchButtonsAreMovedResizedAndFadedAsChosen) {
+    MenuWorld w;
+    ASSERT_TRUE(menuShown(w));
+    ASSERT_TRUE(w.tap("OptionsButton"));
+    w.step();
+    ASSERT_TRUE(w.tap("TouchSizeButton"));  // standard to large
+    ASSERT_TRUE(w.tap("TouchOpacityButton"));  // 100% comes round to the least
+    ASSERT_TRUE(w.tap("TouchLayoutButton"));
+    w.step();
+    auto* jump = w.object("EditJumpButton")->getComponent<leap::UIRect>();
+    const leap::Vec2 from = jump->canvasRect().center;
+    auto drag = [&](std::vector<leap::Vec2> path) {
+        w.engine->input().pointerDown(7, path.front());
+        w.step();
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            w.engine->input().pointerMove(7, path[i]);
+            w.step();
+        }
+        w.engine->input().pointerUp(7, path.back());
+        w.step();
+    };
+    drag({from, from + leap::Vec2{-100, 40}, from + leap::Vec2{-200, 80}});
+    EXPECT_FLOAT_EQ(jump->canvasRect().center.x, from.x - 200);
+    EXPECT_FLOAT_EQ(jump->canvasRect().center.y, from.y + 80);
+    // Up into the HUD: it stops at the band's edge.
+    const leap::Vec2 now = jump->canvasRect().center;
+    drag({now, now + leap::Vec2{0, 600}});
+    EXPECT_FLOAT_EQ(jump->canvasRect().max().y, 720.0f - kHudBand);
+    const leap::Vec2 placed = jump->position;
+    ASSERT_TRUE(w.tap("TouchLayoutDoneButton"));
+    w.step();
+    EXPECT_TRUE(w.find<OptionsPanel>()->isOpen());
+    const GameOptions& o = w.find<OptionsManager>()->options;
+    ASSERT_EQ(o.touchLayout.count("JumpButton"), 1u);
+    EXPECT_EQ(o.touchLayout.count("LeftButton"), 0u);
+
+    w.engine->loadSceneNow("1");
+    w.step();
+    auto* hudJump = w.object("JumpButton")->getComponent<leap::UIRect>();
+    auto* hudLeft = w.object("LeftButton");
+    EXPECT_EQ(hudJump->position.x, placed.x);
+    EXPECT_EQ(hudJump->position.y, placed.y);
+    EXPECT_FLOAT_EQ(hudJump->size.x, kThumbSize.x * o.touchScale());
+    EXPECT_GT(o.touchScale(), 1.0f);
+    EXPECT_FLOAT_EQ(hudLeft->getComponent<leap::Image>()->color.a, GameOptions::kMinTouchOpacity / 100.0f);
+    EXPECT_EQ(hudLeft->getComponent<leap::UIRect>()->position.x, kThumbs[0].position.x);
 }

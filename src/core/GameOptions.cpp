@@ -1,6 +1,9 @@
 #include "core/GameOptions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -32,6 +35,39 @@ std::string writeBindings(const leap::KeyBindings& b) {
     for (const auto& [name, role] : b.roles())
         out += (out.empty() ? "" : " ") + name + "=" + keyText(role.play) + "/" + keyText(role.menu);
     return out;
+}
+
+// "LeftButton=40,12 JumpButton=-60,30"
+std::string writeLayout(const std::map<std::string, leap::Vec2, std::less<>>& layout) {
+    std::string out;
+    for (const auto& [name, p] : layout) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.9g,%.9g", static_cast<double>(p.x), static_cast<double>(p.y));
+        out += (out.empty() ? "" : " ") + name + "=" + buffer;
+    }
+    return out;
+}
+
+std::optional<std::map<std::string, leap::Vec2, std::less<>>> readLayout(const std::string& text) {
+    std::map<std::string, leap::Vec2, std::less<>> layout;
+    std::istringstream in(text);
+    std::string entry;
+    while (in >> entry) {
+        const auto eq = entry.find('=');
+        const auto comma = entry.find(',', eq == std::string::npos ? 0 : eq);
+        if (eq == std::string::npos || eq == 0 || comma == std::string::npos) return std::nullopt;
+        char* end = nullptr;
+        const std::string xs = entry.substr(eq + 1, comma - eq - 1), ys = entry.substr(comma + 1);
+        const float x = std::strtof(xs.c_str(), &end);
+        if (xs.empty() || *end) return std::nullopt;
+        const float y = std::strtof(ys.c_str(), &end);
+        if (ys.empty() || *end) return std::nullopt;
+        // Within the screen's size either way from a corner.
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1280.0f || std::fabs(y) > 720.0f)
+            return std::nullopt;
+        layout[entry.substr(0, eq)] = {x, y};
+    }
+    return layout;
 }
 
 std::optional<leap::KeyBindings> readBindings(const std::string& text) {
@@ -153,6 +189,12 @@ GameOptions GameOptions::load(const leap::PreferenceStore& store, leap::Log& log
         else
             log.info("Options: the key bindings cannot be read; using the standard keys");
     }
+    if (store.hasKey("touchLayout")) {
+        if (auto layout = readLayout(store.getString("touchLayout")))
+            o.touchLayout = std::move(*layout);
+        else
+            log.info("Options: the touch buttons' places cannot be read; using the standard places");
+    }
     return o;
 }
 
@@ -165,6 +207,7 @@ void GameOptions::save(leap::PreferenceStore& store) const {
     store.setInt("showGhost", showGhost ? 1 : 0);
     store.setInt("fullScreen", fullScreen ? 1 : 0);
     store.setString("bindings", writeBindings(bindings));
+    store.setString("touchLayout", writeLayout(touchLayout));
     store.flush();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "platform/KeyBindings.h"
+#include "platform/Math.h"
 
 namespace leap {
 class Log;
@@ -34,6 +36,8 @@ struct GameOptions {
     bool showGhost = true;
     bool fullScreen = false;
     leap::KeyBindings bindings = leap::KeyBindings::desktopDefaults();
+    // Thumb buttons the player moved: their offsets from their corners, by button name.
+    std::map<std::string, leap::Vec2, std::less<>> touchLayout;
 
     // Values out of range are brought into range with a log line; a binding table that cannot
     // be read gives the standard one, also with a log line.

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameSoundManager.h"
 #include "core/OptionsManager.h"
+#include "menus/TouchLayoutEditor.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 
@@ -45,7 +46,14 @@ bool OptionsPanel::isOpen() const {
 }
 
 bool OptionsPanel::holdsBackKey() const {
-    return isOpen() || m_backHeld;
+    return isOpen() || m_backHeld || (layoutEditor && layoutEditor->isOpen());
+}
+
+void OptionsPanel::EditTouchLayout() {
+    if (!layoutEditor) return;
+    click();
+    panel->setActive(false);
+    layoutEditor->Open();
 }
 
 void OptionsPanel::Open() {
@@ -68,15 +76,21 @@ void OptionsPanel::Close() {
 void OptionsPanel::Update() {
     leap::Input& input = engine().input();
     const bool backHeld = input.getKey(leap::Key::Escape) || input.getKey(leap::Key::Back);
-    if (!isOpen()) {
-        m_backHeld = m_backHeld && backHeld;
+    const bool backPressed = input.getKeyDown(leap::Key::Escape) || input.getKeyDown(leap::Key::Back);
+    m_backHeld = m_backHeld && backHeld;
+    if (layoutEditor && layoutEditor->isOpen()) {
+        if (backPressed) {
+            layoutEditor->Done();
+            m_backHeld = backHeld;
+        }
         return;
     }
+    if (!isOpen()) return;
     if (m_capture) {
         if (auto button = input.takeCaptured()) finishCapture(*button);
         return;
     }
-    if (input.getKeyDown(leap::Key::Escape) || input.getKeyDown(leap::Key::Back)) {
+    if (backPressed && !m_backHeld) {
         Close();
         m_backHeld = backHeld;
     }

@@ -14,6 +14,7 @@ class Text;
 class GameManager;
 class GameSoundManager;
 class OptionsManager;
+class TouchLayoutEditor;
 
 // The OPTIONS dialog: volumes, the timer, the ghost and full screen, the touch buttons, and
 // the controls of the keyboard and the pad with "press a key" capture. Each change is stored
@@ -32,6 +33,7 @@ public:
     leap::Text* messageText = nullptr;
     std::array<leap::Text*, kBoundActionCount> keyTexts{};
     std::array<leap::Text*, kBoundActionCount> padTexts{};
+    TouchLayoutEditor* layoutEditor = nullptr;
 
     void Awake() override;
     void Update() override;
@@ -49,6 +51,8 @@ public:
     void ToggleFullScreen();
     void NextTouchSize();
     void NextTouchOpacity();
+    // The dialog gives way to the touch buttons' layout edit, and comes back after it.
+    void EditTouchLayout();
     // The next key (or pad button) pressed takes the action; pressed again, the wait ends.
     void StartCapture(BoundAction action, bool pad);
     void ResetControls();

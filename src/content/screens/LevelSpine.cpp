@@ -11,6 +11,7 @@
 #include "content/screens/OptionsScreen.h"
 #include "content/screens/OtherDialogsScreen.h"
 #include "content/screens/RatePopup.h"
+#include "content/screens/ThumbLayout.h"
 #include "content/screens/UiBuild.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
@@ -22,6 +23,7 @@
 #include "level/LevelManager.h"
 #include "level/LevelRunClock.h"
 #include "level/PausedPanel.h"
+#include "level/TouchControlsLayout.h"
 #include "level/ScoreEarnedText.h"
 #include "menus/OptionsPanel.h"
 #include "menus/OtherDialogsManager.h"
@@ -146,8 +148,6 @@ void buildHud(Scene& scene, LevelManager& lm, RunTimeViews& views) {
 
     const Vec2 topLeft{0.0f, 1.0f};
     const Vec2 topRight{1.0f, 1.0f};
-    const Vec2 bottomLeft{0.0f, 0.0f};
-    const Vec2 bottomRight{1.0f, 0.0f};
     const float figure = 40.0f;
 
     // Dark plates under the figures keep them legible over any sky, ceiling or background.
@@ -191,27 +191,25 @@ void buildHud(Scene& scene, LevelManager& lm, RunTimeViews& views) {
     GameObject& boosts = widget(scene, "AddOnPlayButton", &hud, topRight, topRight, {-28, -116}, {80, 64});
     addControl(boosts, "ui_gem_icon").onClick.push_back([level] { level->AddOnWithPause(); });
 
-    // The thumbs sit in the band of the floor (the bottom two rows of the view), clear of the
-    // lane above it where the player and the enemies walk; their padding keeps them easy to hit.
-    const Vec2 thumb{96, 96};
-    const float floorBand = 6.0f;
-    GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {24, floorBand}, thumb);
-    auto& leftButton = addControl(left, "ui_button_left");
-    leftButton.onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
-    leftButton.onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
-    GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {160, floorBand}, thumb);
-    auto& rightButton = addControl(right, "ui_button_right");
-    rightButton.onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
-    rightButton.onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
-    GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-24, floorBand}, thumb);
-    auto& jumpButton = addControl(jump, "ui_button_jump");
-    jumpButton.onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
-    jumpButton.onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
-    GameObject& shoot =
-        widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-160, floorBand}, thumb);
-    auto& shootButton = addControl(shoot, "ui_button_shoot");
-    shootButton.onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
-    shootButton.onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
+    // The thumbs; their padding keeps them easy to hit.
+    std::array<leap::Button*, kThumbs.size()> thumbs{};
+    std::array<GameObject*, kThumbs.size()> thumbObjects{};
+    for (std::size_t i = 0; i < kThumbs.size(); ++i) {
+        const ThumbSpec& t = kThumbs[i];
+        GameObject& o = widget(scene, t.name, &hud, t.corner, t.corner, t.position, kThumbSize);
+        thumbs[i] = &addControl(o, t.sprite);
+        thumbObjects[i] = &o;
+    }
+    thumbs[0]->onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
+    thumbs[0]->onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
+    thumbs[1]->onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
+    thumbs[1]->onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
+    thumbs[2]->onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
+    thumbs[2]->onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
+    thumbs[3]->onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
+    thumbs[3]->onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
+    // Their size, look and place as the options have them.
+    scene.createObject("TouchControlsLayout").addComponent<TouchControlsLayout>().thumbs = thumbObjects;
 }
 
 // "Level N" over a dark screen; it fades when the controller sets "isFading".

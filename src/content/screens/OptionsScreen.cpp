@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "content/screens/ThumbLayout.h"
 #include "content/screens/UiBuild.h"
+#include "level/TouchControlsLayout.h"
 #include "menus/OptionsPanel.h"
+#include "menus/TouchLayoutEditor.h"
 #include "platform/UI.h"
 
 namespace {
@@ -44,6 +47,34 @@ leap::Text* volumeRow(Scene& scene, GameObject& box, const std::string& prefix, 
     return &label(scene, prefix + "Value", box, {-150, y}, {90, 40}, "", kFont);
 }
 
+// The layout edit: the thumbs' pictures over the screen, the HUD's band marked at the top.
+TouchLayoutEditor& buildTouchLayoutEditor(Scene& scene, int order, OptionsPanel& options) {
+    GameObject& root = uibuild::screenCanvas(scene, "TouchLayoutEditor", order, uibuild::kDim, true);
+    GameObject& band = uibuild::widget(scene, "HudBand", &root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0},
+                                       {1280, kHudBand});
+    band.addComponent<leap::Image>().color = {0.0f, 0.0f, 0.0f, 0.5f};
+    label(scene, "HudBandText", band, {0, 0}, {1200, 40}, "THE HUD STAYS HERE", 26);
+    label(scene, "Hint", root, {0, 90}, {1200, 44}, "DRAG THE BUTTONS WHERE YOUR THUMBS WANT THEM", 32,
+          uibuild::kGold);
+    auto& editor = scene.createObject("TouchLayout").addComponent<TouchLayoutEditor>();
+    TouchLayoutEditor* e = &editor;
+    editor.panel = &root;
+    editor.optionsPanel = &options;
+    for (std::size_t i = 0; i < kThumbs.size(); ++i) {
+        const ThumbSpec& t = kThumbs[i];
+        GameObject& o = uibuild::widget(scene, std::string("Edit") + t.name, &root, t.corner, t.corner, t.position,
+                                        kThumbSize);
+        auto& image = o.addComponent<leap::Image>();
+        image.sprite = t.sprite;
+        image.color = uibuild::kWhite;
+        editor.thumbs[i] = &o;
+    }
+    textButton(scene, "TouchLayoutResetButton", root, {-150, 0}, {240, 64}, "RESET", [e] { e->Reset(); });
+    textButton(scene, "TouchLayoutDoneButton", root, {150, 0}, {240, 64}, "DONE", [e] { e->Done(); });
+    root.setActive(false);
+    return editor;
+}
+
 }  // namespace
 
 OptionsPanel& buildOptionsPanel(Scene& scene, int order) {
@@ -75,6 +106,9 @@ OptionsPanel& buildOptionsPanel(Scene& scene, int order) {
     y -= kRow;
     p.touchOpacityText =
         settingRow(scene, box, "TouchOpacityButton", "TOUCH OPACITY", y, [panel] { panel->NextTouchOpacity(); });
+    y -= kRow;
+    settingRow(scene, box, "TouchLayoutButton", "TOUCH LAYOUT", y, [panel] { panel->EditTouchLayout(); })->text =
+        "EDIT";
 
     // The controls on the right: one row per action, the keyboard's and the pad's buttons.
     label(scene, "ControlsTitle", box, {330, 240}, {540, 40}, "CONTROLS", 32, uibuild::kGold);
@@ -98,8 +132,9 @@ OptionsPanel& buildOptionsPanel(Scene& scene, int order) {
     }
     textButton(scene, "ResetControlsButton", box, {400, y}, {300, 52}, "RESET CONTROLS",
                [panel] { panel->ResetControls(); }, kFont);
-    p.messageText = &label(scene, "OptionsMessage", box, {0, -250}, {1120, 36}, "", 24, uibuild::kGold);
+    p.messageText = &label(scene, "OptionsMessage", box, {330, y - 52}, {540, 32}, "", 18, uibuild::kGold);
     textButton(scene, "OptionsCloseButton", box, {0, -300}, {260, 56}, "CLOSE", [panel] { panel->Close(); }, kFont);
     root.setActive(false);
+    p.layoutEditor = &buildTouchLayoutEditor(scene, order + 5, p);
     return p;
 }
