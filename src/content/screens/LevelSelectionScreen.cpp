@@ -57,7 +57,7 @@ void buildLevelButton(Scene& scene, GameObject& page, int level) {
     uibuild::picture(scene, "Star", o, {0, -30}, {84, 24}, "ui_stars_row:0");
     // The level's best time under its button, once it has one.
     if (const int best = RunRecords::best(scene.engine().dataStore(RunRecords::kFile), level))
-        label(scene, "BestTime", o, {0, -69}, {140, 24}, formatRunTime(best), 22, uibuild::kGold);
+        label(scene, "BestTime", o, {0, -62}, {140, 20}, formatRunTime(best), 18, uibuild::kGold);
     auto& b = o.addComponent<Level_Button>();
     b.level_no = level;
     b.star_0 = "ui_stars_row:0";
