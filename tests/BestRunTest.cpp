@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "app/InputScript.h"
 #include "content/GameContent.h"
@@ -46,7 +48,7 @@ public:
 
     // Plays level 1 in a new engine (a new run of the game) until its panel is up. The player's
     // position at each frame of play goes to `positions`; the ghost's to `ghost`.
-    RunOutcome play(const std::string& script) {
+    RunOutcome play(const std::string& script, const std::function<void(std::uint64_t)>& eachFrame = {}) {
         leap::EngineConfig config;
         config.prefsFile = dir / "prefs.json";
         config.dataDir = dir;
@@ -62,6 +64,7 @@ public:
         for (std::uint64_t frame = 0; frame < 4000; ++frame) {
             input.apply(*engine, frame);
             engine->step();
+            if (eachFrame) eachFrame(frame);
             auto* clock = engine->scene().findObjectOfType<LevelRunClock>();
             if (clock && clock->ghost()) ++ghostObjects;
             if (clock && clock->ghost() && clock->ghost()->activeInHierarchy()) {
@@ -210,4 +213,45 @@ TEST(BestRun, AGhostOffDamagedOrStaleIsNeitherMadeNorShown) {
         for (const auto& [level, line] : w.log.lines) found = found || (c.logged && line.find(c.logged) != std::string::npos);
         EXPECT_EQ(found, c.logged != nullptr);
     }
+}
+
+// A pause in the middle of the run, and the rest of the run as much later as the game was out
+// of play: the same win in the same time.
+TEST(BestRun, PausesAreLeftOutOfTheTime) {
+    BestRunWorld w;
+    ASSERT_EQ(w.play(levelOneSolution()).result, "won");
+    const int unpaused = w.clock().frames;
+
+    // Nothing is held at this frame of the solution.
+    constexpr std::uint64_t kPause = 430;
+    std::vector<std::pair<std::uint64_t, std::string>> events;
+    std::istringstream in(levelOneSolution());
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::uint64_t frame;
+        std::string rest;
+        if (line.empty() || line[0] == '#' || !(words >> frame)) continue;
+        std::getline(words, rest);
+        events.push_back({frame, rest});
+    }
+    auto script = [&](std::uint64_t shift) {
+        std::string out;
+        for (const auto& [frame, rest] : events)
+            if (frame < kPause) out += std::to_string(frame) + rest + "\n";
+        out += std::to_string(kPause) + " tap PauseButton\n" + std::to_string(kPause + 60) + " tap ResumeButton\n";
+        for (const auto& [frame, rest] : events)
+            if (frame >= kPause) out += std::to_string(frame + shift) + rest + "\n";
+        return out;
+    };
+    // How long the pause keeps the game out of play: until the clock runs again.
+    std::uint64_t resumed = 0;
+    int before = 0;
+    w.play(script(100000), [&](std::uint64_t frame) {
+        const int frames = w.clock().frames;
+        if (frame + 1 == kPause) before = frames;
+        if (frame >= kPause && !resumed && frames > before) resumed = frame;
+    });
+    ASSERT_GT(resumed, kPause + 60);
+    ASSERT_EQ(w.play(script(resumed - kPause)).result, "won");
+    EXPECT_EQ(w.clock().frames, unpaused);
 }

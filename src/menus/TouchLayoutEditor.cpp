@@ -16,6 +16,7 @@ void TouchLayoutEditor::Open() {
     panel->setActive(true);
     m_drag.reset();
     place();
+    if (doneButton) engine().ui().setFocus(doneButton);
 }
 
 // The pictures where the options have the thumbs.

@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 
 namespace leap {
+class Button;
 class GameObject;
 }
 class OptionsPanel;
@@ -20,6 +21,7 @@ public:
     leap::GameObject* panel = nullptr;
     std::array<leap::GameObject*, 4> thumbs{};  // kThumbs' order
     OptionsPanel* optionsPanel = nullptr;
+    leap::Button* doneButton = nullptr;  // takes the focus
 
     void Update() override;
 

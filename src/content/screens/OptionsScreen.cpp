@@ -70,7 +70,8 @@ TouchLayoutEditor& buildTouchLayoutEditor(Scene& scene, int order, OptionsPanel&
         editor.thumbs[i] = &o;
     }
     textButton(scene, "TouchLayoutResetButton", root, {-150, 0}, {240, 64}, "RESET", [e] { e->Reset(); });
-    textButton(scene, "TouchLayoutDoneButton", root, {150, 0}, {240, 64}, "DONE", [e] { e->Done(); });
+    editor.doneButton =
+        &textButton(scene, "TouchLayoutDoneButton", root, {150, 0}, {240, 64}, "DONE", [e] { e->Done(); });
     root.setActive(false);
     return editor;
 }
