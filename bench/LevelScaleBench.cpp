@@ -12,6 +12,8 @@
 #include "content/GameContent.h"
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
+#include "core/GameOptions.h"
+#include "level/RunRecords.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
 
@@ -59,6 +61,22 @@ std::unique_ptr<leap::Engine> engineWith(const std::shared_ptr<const LevelData>&
     return engine;
 }
 
+// With `ghost`, a best run of level 1 longer than the frames played, whose ghost walks along
+// the floor; without, the ghost is off (nothing recorded, nothing replayed).
+void prepareGhost(leap::Engine& engine, const LevelData& level, bool ghost) {
+    engine.dataStore(GameOptions::kOptionsFile).setInt("showGhost", ghost ? 1 : 0);
+    if (!ghost) return;
+    GhostRun run;
+    run.levelFingerprint = level.fingerprint;
+    run.frames = kFrames + 100;
+    run.sprites = {"player_default_small:rest", "player_default_small:run1"};
+    for (int f = 0; f < run.frames; ++f)
+        run.poses.push_back({3.5f + 0.08f * static_cast<float>(f), 1.5f, static_cast<std::uint16_t>(f / 5 % 2),
+                             false, 1.0f});
+    engine.dataStore(RunRecords::kFile).setInt(RunRecords::key(1), run.frames);
+    run.save(engine.dataStore(GhostRun::file(1)));
+}
+
 std::vector<InputEvent> solution() {
     auto script = loadInputScript(std::filesystem::path(LEAP_BENCH_TEST_DIR) / "solutions/1.txt");
     auto* events = std::get_if<std::vector<InputEvent>>(&script);
@@ -82,6 +100,8 @@ void BM_LevelLoad(benchmark::State& state) {
 BENCHMARK(BM_LevelLoad)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // The first 1,300 frames of play; the "frame" counter is the cost of one frame, in seconds.
+// The second argument: 1 with the ghost of a best run replayed (and this run recorded), 0
+// with the ghost off.
 // Where it goes: "first" is frame 0, "settle" a frame of 1-39 (far enemies' bodies are awake
 // until the physics puts them to sleep), "steady" a frame of the rest.
 void BM_LevelFrames(benchmark::State& state) {
@@ -96,6 +116,7 @@ void BM_LevelFrames(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = engineWith(level);
+        prepareGhost(*engine, *level, state.range(1) != 0);
         engine->loadSceneNow("1");
         InputPlayer input(events);
         state.ResumeTiming();
@@ -127,7 +148,10 @@ void BM_LevelFrames(benchmark::State& state) {
     state.counters["settle"] = perFrame(settle, kSettled - 1);
     state.counters["steady"] = perFrame(steady, kFrames - kSettled);
 }
-BENCHMARK(BM_LevelFrames)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrames)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
+    ->ArgNames({"", "ghost"})
+    ->Unit(benchmark::kMillisecond);
 
 // What a windowed frame collects to draw, some way into the level.
 void BM_LevelDrawList(benchmark::State& state) {

@@ -361,7 +361,8 @@ TEST(LevelSelection, TheAskRatePanelAnswersAndEscapeHidesIt) {
 TEST(LevelFlow, ALevelWithoutAFileReturnsToTheLevelSelectionWithAToast) {
     // Levels read from a folder without level files, so the test holds once every level ships.
     MenuWorld w({{"levelsUnlocked", 60}}, "0B");
-    const std::filesystem::path empty = std::filesystem::path(::testing::TempDir()) / "no-levels";
+    const std::filesystem::path empty =
+        std::filesystem::path(::testing::TempDir()) / ("no-levels-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     w.content.assetDir = empty;
     w.engine->loadSceneNow("59");

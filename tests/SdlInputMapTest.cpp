@@ -237,3 +237,38 @@ TEST(SdlTouchControls, HiddenButtonsLeaveThePictureButKeepWorking) {
     engine.step();
     EXPECT_TRUE(jump->isPressed());
 }
+
+TEST(SdlInputMap, ReboundKeysSendTheirActionAndACaptureTakesTheNextPress) {
+    Frames f;
+    leap::KeyBindings b = leap::KeyBindings::desktopDefaults();
+    b.clear("Up");
+    b.clear("W");
+    b.setRole("K", {Key::Up, Key::NavUp});
+    f.map.setBindings(b);
+    f.map.button(InputMap::kKeyboard, DeviceButton::ArrowUp, true);
+    f.next();
+    EXPECT_FALSE(f.input.getKey(Key::Up));
+    f.map.button(InputMap::kKeyboard, "K", true);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Up));
+    EXPECT_TRUE(f.input.getKeyDown(Key::NavUp));
+    f.map.button(InputMap::kKeyboard, "K", false);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyUp(Key::Up));
+
+    // Captured: the press goes to the game by name and sends nothing, nor does its release.
+    f.input.beginCapture();
+    f.map.setCapturing(true);
+    f.map.button(InputMap::kKeyboard, DeviceButton::Escape, true);
+    f.next();
+    EXPECT_FALSE(f.input.getKey(Key::Escape));
+    EXPECT_FALSE(f.input.capturing());
+    EXPECT_EQ(f.input.takeCaptured(), "Escape");
+    f.map.button(InputMap::kKeyboard, DeviceButton::Escape, false);
+    f.next();
+    EXPECT_FALSE(f.input.getKeyUp(Key::Escape));
+    // The capture over, the key is itself again.
+    f.map.button(InputMap::kKeyboard, DeviceButton::Escape, true);
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Escape));
+}

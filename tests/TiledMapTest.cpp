@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -179,7 +180,7 @@ TEST(TiledMap, ShippedTiledFilesMatchTheGamesTables) {
 }
 
 TEST(TiledMap, ConvertLevelFromTheCommandLine) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "convert";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("convert-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string level = (kAssets / "levels/2.json").string();
     EXPECT_EQ(runLeapling("--convert-level " + level + " " + (dir / "2.tmj").string()).status, 0);

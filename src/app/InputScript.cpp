@@ -115,10 +115,11 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         if (wantsTarget && target.empty()) return fail(inQuotes(actionText) + " needs a target");
         if (!wantsTarget && !target.empty()) return fail(inQuotes(actionText) + " takes no target");
         if (!extra.empty()) return fail("unexpected " + inQuotes(extra) + " after the target");
-        if ((e.action == A::Down || e.action == A::Up) && !keyNames().count(target))
+        const bool raw = target.starts_with(kRawKeyPrefix) && target.size() > kRawKeyPrefix.size();
+        if ((e.action == A::Down || e.action == A::Up) && !raw && !keyNames().count(target))
             return fail("unknown key " + inQuotes(target) +
                         " (left, right, up, down, space, escape, shoot, enter, menu-left, menu-right, "
-                        "menu-up, menu-down, accept, back)");
+                        "menu-up, menu-down, accept, back, or key:NAME)");
         if (!events.empty() && e.frame < events.back().frame)
             return fail("frame " + std::to_string(e.frame) + " comes after frame " +
                         std::to_string(events.back().frame));
@@ -136,6 +137,18 @@ std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const st
 
 InputPlayer::InputPlayer(std::vector<InputEvent> events) : m_events(std::move(events)) {}
 
+void InputPlayer::rawButton(leap::Engine& engine, const std::string& name, bool down) {
+    leap::Input& input = engine.input();
+    const int device = leap::KeyBindings::isPadButton(name) ? 0 : -1;
+    if (input.capturing() && down && !m_rawHeld.isHeld(device, name)) {
+        input.captureButton(name);
+        return;
+    }
+    std::vector<leap::KeyChange> changes;
+    m_rawHeld.set(device, name, down, input.bindings(), changes);
+    for (const leap::KeyChange& c : changes) input.setKey(c.key, c.down);
+}
+
 std::uint64_t InputPlayer::lastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
 void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
@@ -146,7 +159,10 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
         switch (e.action) {
         case A::Down:
         case A::Up:
-            engine.input().setKey(keyNames().find(e.target)->second, e.action == A::Down);
+            if (e.target.starts_with(kRawKeyPrefix))
+                rawButton(engine, e.target.substr(kRawKeyPrefix.size()), e.action == A::Down);
+            else
+                engine.input().setKey(keyNames().find(e.target)->second, e.action == A::Down);
             break;
         case A::Press:
         case A::Release:

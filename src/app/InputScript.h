@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 
 namespace leap {
 class Engine;
@@ -28,7 +29,10 @@ struct InputScriptError {
 // The script's name of a key: left right up down space escape, the desktop's shoot and enter,
 // and the menus' menu-left menu-right menu-up menu-down accept back (the focus moved, the
 // focused button pressed, a dialog closed: what the arrows, Enter / A and escape / B send there).
+// A target "key:NAME" names a physical button instead (KeyBindings: "key:K", "key:Space",
+// "key:PadA"): it sends what the bindings in force put on it, so a script can press a rebound key.
 const char* scriptKeyName(leap::Key key);
+inline constexpr std::string_view kRawKeyPrefix = "key:";
 
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
                                                                           const std::string& label);
@@ -42,6 +46,9 @@ public:
     std::uint64_t lastFrame() const;
 
 private:
+    void rawButton(leap::Engine& engine, const std::string& name, bool down);
+
     std::vector<InputEvent> m_events;
     std::size_t m_next = 0;
+    leap::HeldButtons m_rawHeld;
 };

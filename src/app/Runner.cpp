@@ -181,7 +181,10 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     config.settleServices = !windowed;
     config.seed = o.seed;
     // A headless run without --data-dir never touches the player's saved game.
-    if (dataDir) config.prefsFile = *dataDir / "prefs.json";
+    if (dataDir) {
+        config.prefsFile = *dataDir / "prefs.json";
+        config.dataDir = *dataDir;
+    }
     s.engine = std::make_unique<leap::Engine>(std::move(config));
     s.engine->setSceneList(s.content->sceneList(s.engine->log()));
 

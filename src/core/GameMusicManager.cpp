@@ -7,7 +7,10 @@ void GameMusicManager::Awake() {
     instance = claimSingleInstance(*this);
     state = 0;
     audioSource = gameObject().getComponent<leap::AudioPlayer>();
-    if (audioSource) audioSource->loop = true;
+    if (audioSource) {
+        audioSource->loop = true;
+        audioSource->group = leap::AudioGroup::Music;
+    }
     defaultVol = 1.0f;
 }
 

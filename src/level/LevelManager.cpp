@@ -13,6 +13,7 @@
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
+#include "menus/OptionsPanel.h"
 #include "menus/OtherDialogsManager.h"
 #include "menus/RateGameControl.h"
 #include "platform/Engine.h"
@@ -439,6 +440,8 @@ const std::string& LevelManager::threeDigits(int value) {
 }
 
 void LevelManager::backKeyCascade(bool unpauseWhenNoDialog) {
+    // The options dialog closes first, by itself.
+    if (optionsPanel && optionsPanel->holdsBackKey()) return;
     // The dialogs of the skins, add-ons and gems go first, one at a time, each only once it
     // has finished appearing.
     if (otherDialogsManager && otherDialogsManager->closeTopDialog()) return;

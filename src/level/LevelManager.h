@@ -30,6 +30,7 @@ class WinningFlag;
 
 // The hub of a level: its number, state, countdown, score and coins, the ready phase, the
 // freezing and pausing of the world, and the on-screen buttons passed on to the player.
+class OptionsPanel;
 class LevelManager : public leap::Behaviour {
 public:
     // How far right of the view's right edge the activator stands.
@@ -121,6 +122,8 @@ public:
     int isFading_hash = leap::Animator::stringToHash("isFading");
     int isHidden_hash = leap::Animator::stringToHash("isHidden");
     leap::GameObject* _popupRate = nullptr;
+    // The options dialog of the paused panel; it takes the back key while it is open.
+    OptionsPanel* optionsPanel = nullptr;
 
     // The level number a scene name stands for: a plain decimal number, or nothing.
     static std::optional<int> levelNumberFromSceneName(std::string_view name);

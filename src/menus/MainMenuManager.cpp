@@ -5,6 +5,7 @@
 #include "core/GameSoundManager.h"
 #include "core/SceneLookup.h"
 #include "core/SoundSetting.h"
+#include "menus/OptionsPanel.h"
 #include "menus/StorePage.h"
 #include "platform/Engine.h"
 #include "services/AdManagernew.h"
@@ -37,6 +38,7 @@ void MainMenuManager::Update() {
     // Held, not pressed: a key kept down opens and closes the dialog in turn.
     const leap::Input& in = engine().input();
     if (!in.getKey(leap::Key::Escape) && !in.getKey(leap::Key::Back)) return;
+    if (optionsPanel && optionsPanel->holdsBackKey()) return;
     if (state == 1)
         ToFadeInExitDialog();
     else if (state == 3)

@@ -10,6 +10,7 @@
 class GameManager;
 class GameMusicManager;
 class GameSoundManager;
+class OptionsPanel;
 
 // The main menu of scene "0A": play, sound, links, rating, and the exit dialog of the back key.
 class MainMenuManager : public leap::Behaviour {
@@ -26,6 +27,8 @@ public:
     // The exit dialog's dismiss button: the focus starts there each time the dialog opens, so
     // Escape then Enter never leaves the game.
     leap::Button* exitNoButton = nullptr;
+    // The options dialog, which takes the back key while it is open.
+    OptionsPanel* optionsPanel = nullptr;
 
     void Awake() override;
     void Start() override;

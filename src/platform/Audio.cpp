@@ -82,6 +82,8 @@ AudioPlayer::~AudioPlayer() = default;
 
 AudioOutput& AudioPlayer::output() const { return gameObject().engine().audio(); }
 
+float AudioPlayer::gain() const { return gameObject().engine().audioGain(group); }
+
 void AudioPlayer::prune() {
     std::erase_if(m_oneShots, [&](const OneShot& s) { return !m_paused && !output().isPlaying(s.voice); });
 }

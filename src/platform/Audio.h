@@ -11,6 +11,9 @@ namespace leap {
 
 using VoiceId = std::uint64_t;
 
+// What a player's sound counts as, for the final gains the player sets (Engine::setAudioGain).
+enum class AudioGroup : std::uint8_t { Effects, Music };
+
 // Where sound goes. Clips are named; the back end knows their samples.
 class AudioOutput {
 public:
@@ -80,6 +83,7 @@ public:
 
     std::string clip;
     bool loop = false;
+    AudioGroup group = AudioGroup::Effects;
 
     float volume() const { return m_volume; }
     void setVolume(float volume);
@@ -93,11 +97,13 @@ public:
     void stop();
     bool isPlaying() const;
     bool isPaused() const { return m_paused; }
+    // Sends the volumes again, after the group's gain changed.
+    void applyVolume();
 
 private:
     AudioOutput& output() const;
-    float effective(float scale) const { return m_mute ? 0.0f : m_volume * scale; }
-    void applyVolume();
+    float gain() const;
+    float effective(float scale) const { return m_mute ? 0.0f : m_volume * scale * gain(); }
     void prune();
     void onDetach() override;
 

@@ -27,6 +27,7 @@ Engine::Engine(EngineConfig config)
     : m_random(config.seed),
       m_prefs(config.prefsFile ? std::make_unique<PreferenceStore>(*config.prefsFile, &m_log)
                                : std::make_unique<PreferenceStore>()),
+      m_dataDir(std::move(config.dataDir)),
       m_audio(config.audio ? std::move(config.audio) : std::make_unique<NullAudioOutput>()),
       m_services(std::move(config.services)),
       m_physics(std::make_unique<Physics>()),
@@ -182,11 +183,36 @@ void Engine::applicationPause(bool paused) {
     if (InputListener* listener = m_input.listener()) listener->applicationPaused(paused);
     m_scene->broadcastApplicationPause(paused);
     // A phone may kill a backgrounded game without warning.
-    if (paused) m_prefs->flush();
+    if (paused) flushStores();
 }
 
 void Engine::shutdown() {
+    flushStores();
+}
+
+void Engine::setAudioGain(AudioGroup group, float gain) {
+    float& g = m_audioGains[static_cast<std::size_t>(group)];
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    if (g == gain) return;
+    g = gain;
+    m_scene->forEachOfType<AudioPlayer>([&](AudioPlayer& p) {
+        if (p.group == group) p.applyVolume();
+    });
+}
+
+void Engine::flushStores() {
     m_prefs->flush();
+    for (auto& [name, store] : m_dataStores) store->flush();
+}
+
+PreferenceStore& Engine::dataStore(const std::string& fileName) {
+    auto found = m_dataStores.find(fileName);
+    if (found == m_dataStores.end()) {
+        auto store = m_dataDir ? std::make_unique<PreferenceStore>(*m_dataDir / fileName, &m_log)
+                               : std::make_unique<PreferenceStore>();
+        found = m_dataStores.emplace(fileName, std::move(store)).first;
+    }
+    return *found->second;
 }
 
 void Engine::addAnimator(Animator* a) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +39,8 @@ struct SceneDefinition {
 struct EngineConfig {
     std::uint64_t seed = 0;
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
+    // The folder of the player's other files (see Engine::dataStore); in memory when absent.
+    std::optional<std::filesystem::path> dataDir;
     std::unique_ptr<AudioOutput> audio;              // silent when absent
     Services services;                               // local stand-ins when absent
     // Headless: each frame first waits for the services' outstanding work (bounded by their
@@ -59,7 +63,17 @@ public:
     Physics& physics() { return *m_physics; }
     Scheduler& scheduler() { return m_scheduler; }
     AudioOutput& audio() { return *m_audio; }
+    // A final gain, 0..1, on everything the group's players send, after their own volumes
+    // and mutes; 1 unless set.
+    float audioGain(AudioGroup group) const { return m_audioGains[static_cast<std::size_t>(group)]; }
+    void setAudioGain(AudioGroup group, float gain);
     PreferenceStore& prefs() { return *m_prefs; }
+    // A store of its own in the data folder, kept apart from the saved game: opened (and its
+    // file read) the first time it is asked for, saved with the saved game. In memory for a
+    // run without a data folder. The name is the game's own, never outside input.
+    PreferenceStore& dataStore(const std::string& fileName);
+    // Whether the store was opened in this run.
+    bool dataStoreOpened(const std::string& fileName) const { return m_dataStores.count(fileName) > 0; }
     Log& log() { return m_log; }
     Random& random() { return m_random; }
     Services& services() { return m_services; }
@@ -145,7 +159,11 @@ private:
     Random m_random;
     Scheduler m_scheduler;
     std::unique_ptr<PreferenceStore> m_prefs;
+    std::optional<std::filesystem::path> m_dataDir;
+    std::map<std::string, std::unique_ptr<PreferenceStore>, std::less<>> m_dataStores;
+    void flushStores();
     std::unique_ptr<AudioOutput> m_audio;
+    std::array<float, 2> m_audioGains{1.0f, 1.0f};
     Services m_services;
     UISystem m_ui;
     SpriteIndex m_sprites;

@@ -1,8 +1,39 @@
 #include "platform/Input.h"
 
 #include "platform/InputListener.h"
+#include "platform/KeyBindings.h"
 
 namespace leap {
+
+Input::Input() : m_bindings(std::make_unique<KeyBindings>(KeyBindings::desktopDefaults())) {}
+Input::~Input() = default;
+
+void Input::setBindings(const KeyBindings& bindings) {
+    if (*m_bindings == bindings) return;
+    *m_bindings = bindings;
+    ++m_bindingsRevision;
+}
+
+void Input::beginCapture() {
+    m_capturing = true;
+    m_captured.reset();
+}
+
+void Input::cancelCapture() {
+    m_capturing = false;
+}
+
+void Input::captureButton(std::string button) {
+    if (!m_capturing) return;
+    m_capturing = false;
+    m_captured = std::move(button);
+}
+
+std::optional<std::string> Input::takeCaptured() {
+    auto captured = std::move(m_captured);
+    m_captured.reset();
+    return captured;
+}
 
 void Input::beginFrame() {
     m_pressed.fill(false);

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -9,6 +12,7 @@
 namespace leap {
 
 class InputListener;
+class KeyBindings;
 
 // Game actions. The desktop maps keyboard keys and gamepad buttons onto these. The Nav*
 // actions, Accept and Back move and press the focus of on-screen buttons; they come from the
@@ -40,6 +44,9 @@ struct Pointer {
 // Pressed and released this frame, plus held state. Fed by a back end before each frame.
 class Input {
 public:
+    Input();
+    ~Input();
+
     void beginFrame();
     // Something over the game (an ad card) took this frame's keys: the game sees none held.
     void swallowKeys();
@@ -63,6 +70,20 @@ public:
     void setListener(InputListener* listener) { m_listener = listener; }
     InputListener* listener() const { return m_listener; }
 
+    // Which physical button sends which action; the devices' back ends read it. The revision
+    // changes with every new table.
+    const KeyBindings& bindings() const { return *m_bindings; }
+    void setBindings(const KeyBindings& bindings);
+    std::uint64_t bindingsRevision() const { return m_bindingsRevision; }
+
+    // "Press a key": while capturing, the next physical button pressed is handed over by name
+    // instead of sending its actions; the capture then ends.
+    void beginCapture();
+    void cancelCapture();
+    bool capturing() const { return m_capturing; }
+    void captureButton(std::string button);
+    std::optional<std::string> takeCaptured();
+
 private:
     static constexpr std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
@@ -71,6 +92,10 @@ private:
     std::array<bool, kKeys> m_released{};
     std::vector<PointerEvent> m_pointerEvents;
     InputListener* m_listener = nullptr;
+    std::unique_ptr<KeyBindings> m_bindings;
+    std::uint64_t m_bindingsRevision = 0;
+    bool m_capturing = false;
+    std::optional<std::string> m_captured;
 };
 
 }  // namespace leap

@@ -35,6 +35,8 @@ public:
     // Opens an address with the system's handler; never through a shell.
     virtual bool openUrl(std::string_view url) = 0;
     virtual void quit() = 0;
+    // The window fills the screen or not; nothing where there is no window.
+    virtual void setFullScreen(bool full) { (void)full; }
     virtual std::string currentActivity() const = 0;
     // The launching intent's string extras: a tapped notification's text, on the desktop the
     // text of one that fell due while the game was closed.

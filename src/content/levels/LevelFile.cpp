@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -615,7 +616,33 @@ std::string formatProblem(const LevelProblem& problem) {
     return problem.file + ": " + problem.where + ": " + problem.what;
 }
 
+namespace {
+
+// FNV-1a, 64 bits, in hexadecimal.
+std::string fingerprintOf(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(h));
+    return buffer;
+}
+
+LevelLoadResult parseLevelText(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog);
+
+}  // namespace
+
 LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog) {
+    LevelLoadResult result = parseLevelText(text, std::move(fileLabel), catalog);
+    if (result.level) result.level->fingerprint = fingerprintOf(text);
+    return result;
+}
+
+namespace {
+
+LevelLoadResult parseLevelText(const std::string& text, std::string fileLabel, const PrefabCatalog& catalog) {
     LevelLoadResult result;
     leap::JsonReadResult read = leap::JsonReader::read(text, Limits::kJson);
     if (!read.value) {
@@ -637,6 +664,8 @@ LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const
     }
     return checkLevelJson(root, std::move(fileLabel), catalog);
 }
+
+}  // namespace
 
 LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const PrefabCatalog& catalog) {
     LevelLoadResult result;

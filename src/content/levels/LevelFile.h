@@ -51,6 +51,8 @@ struct LevelData {
     std::vector<ObjectSpec> objects;     // the `objects` list, then tile objects row by row
     ObjectSpec player;
     bool hasPlayer = false;
+    // Of the file's bytes: what a best run's ghost was run on.
+    std::string fingerprint;
 
     int width() const { return tiles.empty() ? 0 : static_cast<int>(tiles.front().size()); }
     int height() const { return static_cast<int>(tiles.size()); }

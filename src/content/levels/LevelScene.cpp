@@ -151,7 +151,8 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     cameraObject.setPosition({x, camera.orthographicSize, -10.0f});
 
     buildActivationAreas(scene, level);
-    buildLevelSpine(scene, level);
+    const RunTimeViews views = buildLevelSpine(scene, level);
     // After the spine: the player reads the saved game and the level controller on creation.
     buildPlayerView(scene, level);
+    buildLevelRunClock(scene, level, views);
 }

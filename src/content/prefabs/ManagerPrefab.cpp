@@ -3,10 +3,13 @@
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
 #include "core/GameSoundManager.h"
+#include "core/OptionsManager.h"
 #include "platform/Audio.h"
 
 void buildGameManagers(leap::Scene& scene) {
-    scene.createObject("GameManager").addComponent<GameManager>();
+    leap::GameObject& data = scene.createObject("GameManager");
+    data.addComponent<GameManager>();
+    data.addComponent<OptionsManager>();
     leap::GameObject& music = scene.createObject("GameMusicManager");
     music.addComponent<leap::AudioPlayer>();
     music.addComponent<GameMusicManager>();

@@ -2,6 +2,7 @@
 
 #include "content/levels/PlacedObject.h"
 #include "content/report/TraceNumber.h"
+#include "level/LevelRunClock.h"
 
 void addObjectTraceFields(leap::Engine& engine, leap::OrderedJson& line) {
     leap::OrderedJson objects = leap::OrderedJson::array();
@@ -17,5 +18,15 @@ void addObjectTraceFields(leap::Engine& engine, leap::OrderedJson& line) {
         entry["layer"] = placed->layer();
         objects.push_back(std::move(entry));
     });
+    // The best run's ghost, while it is shown: it is no placed object, and nothing meets it.
+    if (auto* clock = engine.scene().findObjectOfType<LevelRunClock>()) {
+        if (leap::GameObject* ghost = clock->ghost(); ghost && ghost->activeInHierarchy()) {
+            leap::OrderedJson entry;
+            entry["type"] = "Ghost";
+            entry["x"] = traceNumber(ghost->position().x);
+            entry["y"] = traceNumber(ghost->position().y);
+            objects.push_back(std::move(entry));
+        }
+    }
     line["objects"] = std::move(objects);
 }

@@ -5,6 +5,7 @@
 #include "content/screens/LevelEndPanels.h"
 #include "core/GameManager.h"
 #include "level/LevelManager.h"
+#include "level/LevelRunClock.h"
 #include "platform/Animator.h"
 
 namespace {
@@ -32,6 +33,9 @@ void addTraceFields(leap::Engine& engine, leap::OrderedJson& line) {
         line["hurryUp"] = lm->HurryUpAlready;
         line["isTimeFrozen"] = lm->isTimeFrozen;
         line["stars"] = static_cast<int>(lm->starsEarned);
+        // The level's time, in frames of play, once it is won.
+        if (auto* clock = engine.scene().findObjectOfType<LevelRunClock>(); clock && clock->finished)
+            line["levelFrames"] = clock->frames;
     } else {
         addPlayerTraceFields(engine, line);
     }

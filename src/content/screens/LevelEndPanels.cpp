@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "content/screens/AllLevelsFinale.h"
+#include "content/screens/LevelSpine.h"
 #include "content/screens/UiBuild.h"
 #include "level/GameOverPanel.h"
 #include "level/GameWonPanel.h"
@@ -60,9 +61,9 @@ AnimationClip starClip(leap::Image* star, const char* next) {
     return clip;
 }
 
-void buildWonPanel(Scene& scene, LevelManager& lm) {
+void buildWonPanel(Scene& scene, LevelManager& lm, RunTimeViews& views) {
     GameObject& root = panelCanvas(scene, "GameWonPanel");
-    GameObject& box = centred(scene, "Panel", &root, {0, 0}, {700, 620});
+    GameObject& box = centred(scene, "Panel", &root, {0, 0}, {900, 620});
     box.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Title", box, {0, 255}, {640, 60}, "LEVEL COMPLETE!", 52, kGold);
 
@@ -89,6 +90,14 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
     picture(scene, "GemIcon", box, {-120, -80}, {44, 36}, "ui_gem_icon");
     lm.wonGemsText =
         &label(scene, "WonGemsText", box, {30, -80}, {200, 48}, "0000", 40, kWhite, leap::Text::Align::Left);
+
+    // The run's time and the best, to the right of the figures.
+    label(scene, "TimeLabel", box, {330, 50}, {200, 36}, "TIME", 28);
+    views.wonTime = &label(scene, "WonTimeText", box, {330, 12}, {220, 44}, "", 38);
+    label(scene, "BestLabel", box, {330, -40}, {200, 36}, "BEST", 28);
+    views.wonBest = &label(scene, "WonBestText", box, {330, -78}, {220, 44}, "", 38);
+    views.newBest = &label(scene, "NewBestText", box, {330, 100}, {220, 40}, "NEW BEST", 32, kGold).gameObject();
+    views.newBest->setActive(false);
 
     // Shown once the stars are in.
     LevelManager* level = &lm;
@@ -177,7 +186,7 @@ void buildOverPanel(Scene& scene, LevelManager& lm) {
 
 }  // namespace
 
-void buildLevelEndPanels(Scene& scene, LevelManager& lm) {
-    buildWonPanel(scene, lm);
+void buildLevelEndPanels(Scene& scene, LevelManager& lm, RunTimeViews& views) {
+    buildWonPanel(scene, lm, views);
     buildOverPanel(scene, lm);
 }

@@ -8,6 +8,7 @@
 #include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/OtherDialogsScreen.h"
 #include "content/screens/UiBuild.h"
+#include "level/RunRecords.h"
 #include "menus/LevelSelectionManager.h"
 #include "menus/Level_Button.h"
 #include "platform/Camera.h"
@@ -54,6 +55,9 @@ void buildLevelButton(Scene& scene, GameObject& page, int level) {
     button.hitPadding = 8.0f;
     label(scene, "Number", o, {0, 18}, {100, 44}, std::to_string(level), 44);
     uibuild::picture(scene, "Star", o, {0, -30}, {84, 24}, "ui_stars_row:0");
+    // The level's best time under its button, once it has one.
+    if (const int best = RunRecords::best(scene.engine().dataStore(RunRecords::kFile), level))
+        label(scene, "BestTime", o, {0, -62}, {140, 20}, formatRunTime(best), 18, uibuild::kGold);
     auto& b = o.addComponent<Level_Button>();
     b.level_no = level;
     b.star_0 = "ui_stars_row:0";

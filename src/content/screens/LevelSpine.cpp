@@ -8,8 +8,10 @@
 #include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/BossHPPanelScreen.h"
 #include "content/screens/LevelEndPanels.h"
+#include "content/screens/OptionsScreen.h"
 #include "content/screens/OtherDialogsScreen.h"
 #include "content/screens/RatePopup.h"
+#include "content/screens/ThumbLayout.h"
 #include "content/screens/UiBuild.h"
 #include "core/GameManager.h"
 #include "core/GameMusicManager.h"
@@ -19,8 +21,11 @@
 #include "level/GameUIIcons.h"
 #include "level/HurryUpText.h"
 #include "level/LevelManager.h"
+#include "level/LevelRunClock.h"
 #include "level/PausedPanel.h"
+#include "level/TouchControlsLayout.h"
 #include "level/ScoreEarnedText.h"
+#include "menus/OptionsPanel.h"
 #include "menus/OtherDialogsManager.h"
 #include "platform/Animator.h"
 #include "platform/Audio.h"
@@ -120,7 +125,7 @@ leap::Button& addControl(GameObject& o, std::string sprite) {
 
 // The HUD: time, score and coins along the top, the pause button top right, and the thumb
 // buttons in the bottom corners of a phone held sideways.
-void buildHud(Scene& scene, LevelManager& lm) {
+void buildHud(Scene& scene, LevelManager& lm, RunTimeViews& views) {
     GameObject& hud = canvas(scene, "GameUICanvas", 10);
     auto base = std::make_shared<BaseAlpha>();
     auto c = std::make_shared<AnimatorController>();
@@ -143,8 +148,6 @@ void buildHud(Scene& scene, LevelManager& lm) {
 
     const Vec2 topLeft{0.0f, 1.0f};
     const Vec2 topRight{1.0f, 1.0f};
-    const Vec2 bottomLeft{0.0f, 0.0f};
-    const Vec2 bottomRight{1.0f, 0.0f};
     const float figure = 40.0f;
 
     // Dark plates under the figures keep them legible over any sky, ceiling or background.
@@ -176,6 +179,10 @@ void buildHud(Scene& scene, LevelManager& lm) {
     lm.iconTimeLeft = &clock.addComponent<GameUIIcons>();
     GameObject& time = widget(scene, "GameSecLeftText", &hud, topRight, topRight, {-140, -24}, {120, 48});
     lm.GameSecLeftText = &addText(time, "000", figure, leap::Text::Align::Right);
+    // The speed-run timer, when the options ask for it.
+    GameObject& timer = widget(scene, "HudTimerText", &hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {60, -24}, {200, 48});
+    views.hudTimer = &addText(timer, "0.00", figure);
+    timer.setActive(false);
 
     LevelManager* level = &lm;
     GameObject& pause = widget(scene, "PauseButton", &hud, topRight, topRight, {-24, -16}, {88, 88});
@@ -184,27 +191,25 @@ void buildHud(Scene& scene, LevelManager& lm) {
     GameObject& boosts = widget(scene, "AddOnPlayButton", &hud, topRight, topRight, {-28, -116}, {80, 64});
     addControl(boosts, "ui_gem_icon").onClick.push_back([level] { level->AddOnWithPause(); });
 
-    // The thumbs sit in the band of the floor (the bottom two rows of the view), clear of the
-    // lane above it where the player and the enemies walk; their padding keeps them easy to hit.
-    const Vec2 thumb{96, 96};
-    const float floorBand = 6.0f;
-    GameObject& left = widget(scene, "LeftButton", &hud, bottomLeft, bottomLeft, {24, floorBand}, thumb);
-    auto& leftButton = addControl(left, "ui_button_left");
-    leftButton.onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
-    leftButton.onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
-    GameObject& right = widget(scene, "RightButton", &hud, bottomLeft, bottomLeft, {160, floorBand}, thumb);
-    auto& rightButton = addControl(right, "ui_button_right");
-    rightButton.onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
-    rightButton.onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
-    GameObject& jump = widget(scene, "JumpButton", &hud, bottomRight, bottomRight, {-24, floorBand}, thumb);
-    auto& jumpButton = addControl(jump, "ui_button_jump");
-    jumpButton.onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
-    jumpButton.onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
-    GameObject& shoot =
-        widget(scene, "ShootButton", &hud, bottomRight, bottomRight, {-160, floorBand}, thumb);
-    auto& shootButton = addControl(shoot, "ui_button_shoot");
-    shootButton.onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
-    shootButton.onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
+    // The thumbs; their padding keeps them easy to hit.
+    std::array<leap::Button*, kThumbs.size()> thumbs{};
+    std::array<GameObject*, kThumbs.size()> thumbObjects{};
+    for (std::size_t i = 0; i < kThumbs.size(); ++i) {
+        const ThumbSpec& t = kThumbs[i];
+        GameObject& o = widget(scene, t.name, &hud, t.corner, t.corner, t.position, kThumbSize);
+        thumbs[i] = &addControl(o, t.sprite);
+        thumbObjects[i] = &o;
+    }
+    thumbs[0]->onPress.push_back([level] { level->SetPlayerIsMoveLeft(); });
+    thumbs[0]->onRelease.push_back([level] { level->SetPlayerNotMoveLeft(); });
+    thumbs[1]->onPress.push_back([level] { level->SetPlayerIsMoveRight(); });
+    thumbs[1]->onRelease.push_back([level] { level->SetPlayerNotMoveRight(); });
+    thumbs[2]->onPress.push_back([level] { level->SetPlayerJumpButtonDown(); });
+    thumbs[2]->onRelease.push_back([level] { level->SetPlayerJumpButtonUp(); });
+    thumbs[3]->onPress.push_back([level] { level->SetPlayerShootButtonDown(); });
+    thumbs[3]->onRelease.push_back([level] { level->SetPlayerShootButtonUp(); });
+    // Their size, look and place as the options have them.
+    scene.createObject("TouchControlsLayout").addComponent<TouchControlsLayout>().thumbs = thumbObjects;
 }
 
 // "Level N" over a dark screen; it fades when the controller sets "isFading".
@@ -276,21 +281,25 @@ void buildPausedPanel(Scene& scene, LevelManager& lm) {
     root.addComponent<leap::Animator>(c);
     root.addComponent<PausedPanel>();
 
-    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 480});
+    GameObject& box = widget(scene, "Panel", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 570});
     addImage(box, "ui_panel");
     GameObject& title = widget(scene, "Title", &box, {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -24}, {480, 56});
     addText(title, "PAUSED", 48);
 
     LevelManager* level = &lm;
-    auto& resume = panelButton(scene, "ResumeButton", box, 90, "RESUME");
+    auto& resume = panelButton(scene, "ResumeButton", box, 135, "RESUME");
     resume.getComponent<leap::Button>()->onClick.push_back([level] { level->UnPauseGame(); });
-    auto& sound = panelButton(scene, "SoundButton", box, 0, "SOUND");
+    auto& sound = panelButton(scene, "SoundButton", box, 45, "SOUND");
     sound.getComponent<leap::Button>()->onClick.push_back([level] { level->SetSound(); });
-    auto& addOn = panelButton(scene, "AddOnButton", box, -90, "ADD-ONS");
+    auto& addOn = panelButton(scene, "AddOnButton", box, -45, "ADD-ONS");
     addOn.getComponent<leap::Button>()->onClick.push_back([level] { level->AddOnWithoutPause(); });
     // A way out of the level without finishing it.
-    auto& levels = panelButton(scene, "PausedMenuButton", box, -180, "LEVELS");
+    auto& levels = panelButton(scene, "PausedMenuButton", box, -135, "LEVELS");
     levels.getComponent<leap::Button>()->onClick.push_back([level] { level->StartLoadMenu(); });
+    OptionsPanel* options = &buildOptionsPanel(scene, 70);
+    auto& optionsButton = panelButton(scene, "PausedOptionsButton", box, -225, "OPTIONS");
+    optionsButton.getComponent<leap::Button>()->onClick.push_back([options] { options->Open(); });
+    lm.optionsPanel = options;
 
     lm.pausedPanel = &root;
     lm.soundButton = sound.getComponent<leap::Button>();
@@ -347,7 +356,8 @@ leap::Prefab scoreEarnedCanvasTemplate() {
 
 }  // namespace
 
-void buildLevelSpine(Scene& scene, const LevelData& level) {
+RunTimeViews buildLevelSpine(Scene& scene, const LevelData& level) {
+    RunTimeViews views;
     buildGameManagers(scene);
     addAdManager(scene);
 
@@ -361,15 +371,25 @@ void buildLevelSpine(Scene& scene, const LevelData& level) {
     lm.isWater = level.isWater;
     lm.scoreEarnedCanvas = scoreEarnedCanvasTemplate();
 
-    buildHud(scene, lm);
+    buildHud(scene, lm, views);
     buildReadyOverlay(scene, lm);
     buildHurryUpBanner(scene, lm);
     buildPausedPanel(scene, lm);
     buildFadePanel(scene, lm);
-    buildLevelEndPanels(scene, lm);
+    buildLevelEndPanels(scene, lm, views);
     lm._popupRate = &buildRatePopup(scene);
     GameObject& dialogs = buildOtherDialogs(scene, false);
     lm.otherDialogManagerObject = &dialogs;
     lm.otherDialogsManager = dialogs.getComponent<OtherDialogsManager>();
     buildBossHPPanel(scene, lm);
+    return views;
+}
+
+void buildLevelRunClock(Scene& scene, const LevelData& level, const RunTimeViews& views) {
+    auto& clock = scene.createObject("LevelRunClock").addComponent<LevelRunClock>();
+    clock.levelFingerprint = level.fingerprint;
+    clock.wonTimeText = views.wonTime;
+    clock.wonBestText = views.wonBest;
+    clock.newBestObject = views.newBest;
+    clock.hudTimerText = views.hudTimer;
 }

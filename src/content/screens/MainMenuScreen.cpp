@@ -5,9 +5,11 @@
 
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/prefabs/ServicePrefabs.h"
+#include "content/screens/OptionsScreen.h"
 #include "content/screens/RatePopup.h"
 #include "content/screens/UiBuild.h"
 #include "menus/MainMenuManager.h"
+#include "menus/OptionsPanel.h"
 #include "menus/RateGameCallColtrol.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -115,6 +117,11 @@ void buildMainMenuScene(Scene& scene) {
     const std::string website = scene.engine().services().settings.get(kWebsiteSetting, kDefaultWebsite);
     auto& site = textButton(scene, "WebsiteButton", menu, {0, -200}, {360, 64}, "WEBSITE",
                             [m, website] { m->OpenLink(website); });
+    auto& options = buildOptionsPanel(scene, 60);
+    OptionsPanel* op = &options;
+    auto& optionsButton =
+        textButton(scene, "OptionsButton", menu, {400, -200}, {220, 64}, "OPTIONS", [op] { op->Open(); });
+    manager.optionsPanel = &options;
     label(scene, "ExitHint", menu, {480, -320}, {300, 30}, "ESC: EXIT", 24);
     manager.soundButton = &sound;
     manager.soundOnSprite = "ui_sound_button:on";
@@ -138,6 +145,7 @@ void buildMainMenuScene(Scene& scene) {
 
     // The splash covers the first opening in a run: the buttons hidden, the opening held.
     splPageControl& splash = addMenuServices(scene);
-    splash._bt = {&play.gameObject(), &sound.gameObject(), &rate.gameObject(), &site.gameObject()};
+    splash._bt = {&play.gameObject(), &sound.gameObject(), &rate.gameObject(), &site.gameObject(),
+                  &optionsButton.gameObject()};
     splash._animMain = &animator;
 }

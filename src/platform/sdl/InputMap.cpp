@@ -12,77 +12,72 @@ constexpr float kStickRelease = 0.33f;
 
 }  // namespace
 
-std::optional<Key> InputMap::actionFor(DeviceButton button) {
+const char* InputMap::buttonName(DeviceButton button) {
     switch (button) {
         case DeviceButton::ArrowLeft:
-        case DeviceButton::KeyA:
-        case DeviceButton::PadLeft:
-        case DeviceButton::StickLeft:
-            return Key::Left;
+            return "Left";
         case DeviceButton::ArrowRight:
-        case DeviceButton::KeyD:
-        case DeviceButton::PadRight:
-        case DeviceButton::StickRight:
-            return Key::Right;
+            return "Right";
         case DeviceButton::ArrowUp:
-        case DeviceButton::KeyW:
-        case DeviceButton::PadA:  // the pad's jump: the player jumps on Up, Space shoots
-        case DeviceButton::PadUp:
-        case DeviceButton::StickUp:
-            return Key::Up;
+            return "Up";
         case DeviceButton::ArrowDown:
+            return "Down";
+        case DeviceButton::KeyA:
+            return "A";
+        case DeviceButton::KeyD:
+            return "D";
+        case DeviceButton::KeyW:
+            return "W";
         case DeviceButton::KeyS:
-        case DeviceButton::PadDown:
-        case DeviceButton::StickDown:
-            return Key::Down;
+            return "S";
         case DeviceButton::Space:
-            return Key::Space;
-        case DeviceButton::Escape:
-        case DeviceButton::KeyP:
-        case DeviceButton::PadStart:
-            return Key::Escape;
-        case DeviceButton::KeyX:
-        case DeviceButton::Ctrl:
-        case DeviceButton::PadB:
-        case DeviceButton::PadX:
-            return Key::Shoot;
+            return "Space";
         case DeviceButton::Enter:
-            return Key::Enter;
+            return "Return";
+        case DeviceButton::Escape:
+            return "Escape";
+        case DeviceButton::KeyX:
+            return "X";
+        case DeviceButton::Ctrl:
+            return "Ctrl";
+        case DeviceButton::KeyP:
+            return "P";
+        case DeviceButton::PadLeft:
+            return "PadLeft";
+        case DeviceButton::PadRight:
+            return "PadRight";
+        case DeviceButton::PadUp:
+            return "PadUp";
+        case DeviceButton::PadDown:
+            return "PadDown";
+        case DeviceButton::PadA:
+            return "PadA";
+        case DeviceButton::PadB:
+            return "PadB";
+        case DeviceButton::PadX:
+            return "PadX";
+        case DeviceButton::PadStart:
+            return "PadStart";
+        case DeviceButton::StickLeft:
+            return "StickLeft";
+        case DeviceButton::StickRight:
+            return "StickRight";
+        case DeviceButton::StickUp:
+            return "StickUp";
+        case DeviceButton::StickDown:
+            return "StickDown";
     }
-    return std::nullopt;
+    return "";
+}
+
+std::optional<Key> InputMap::actionFor(DeviceButton button) {
+    const ButtonRole* role = KeyBindings::desktopDefaults().roleOf(buttonName(button));
+    return role ? role->play : std::nullopt;
 }
 
 std::optional<Key> InputMap::navigationFor(DeviceButton button) {
-    switch (button) {
-        case DeviceButton::ArrowLeft:
-        case DeviceButton::KeyA:
-        case DeviceButton::PadLeft:
-        case DeviceButton::StickLeft:
-            return Key::NavLeft;
-        case DeviceButton::ArrowRight:
-        case DeviceButton::KeyD:
-        case DeviceButton::PadRight:
-        case DeviceButton::StickRight:
-            return Key::NavRight;
-        case DeviceButton::ArrowUp:
-        case DeviceButton::KeyW:
-        case DeviceButton::PadUp:
-        case DeviceButton::StickUp:
-            return Key::NavUp;
-        case DeviceButton::ArrowDown:
-        case DeviceButton::KeyS:
-        case DeviceButton::PadDown:
-        case DeviceButton::StickDown:
-            return Key::NavDown;
-        case DeviceButton::Enter:
-        case DeviceButton::PadA:
-            return Key::Accept;
-        case DeviceButton::Escape:
-        case DeviceButton::PadB:
-            return Key::Back;
-        default:
-            return std::nullopt;
-    }
+    const ButtonRole* role = KeyBindings::desktopDefaults().roleOf(buttonName(button));
+    return role ? role->menu : std::nullopt;
 }
 
 std::int64_t InputMap::touchPointerId(std::int64_t touchDevice, std::int64_t finger) {
@@ -91,42 +86,38 @@ std::int64_t InputMap::touchPointerId(std::int64_t touchDevice, std::int64_t fin
     return static_cast<std::int64_t>((f | d) + 1);
 }
 
-bool InputMap::actionHeld(Key key) const {
-    return std::any_of(m_held.begin(), m_held.end(), [&](const auto& held) {
-        return actionFor(held.second) == key || navigationFor(held.second) == key;
-    });
+void InputMap::queue(const std::vector<KeyChange>& changes) {
+    for (const KeyChange& c : changes) m_pending.push_back({Change::Kind::Key, c.key, c.down, 0, {}, {}});
 }
 
-void InputMap::noteChange(std::optional<Key> action, bool before) {
-    if (!action) return;
-    bool after = actionHeld(*action);
-    if (before != after) m_pending.push_back({Change::Kind::Key, *action, after, 0, {}});
-}
-
-void InputMap::setHeld(int device, DeviceButton b, bool down) {
-    auto action = actionFor(b);
-    auto navigation = navigationFor(b);
-    if (!action && !navigation) return;
-    bool actionBefore = action && actionHeld(*action);
-    bool navigationBefore = navigation && actionHeld(*navigation);
-    if (down)
-        m_held.insert({device, b});
-    else
-        m_held.erase({device, b});
-    noteChange(action, actionBefore);
-    noteChange(navigation, navigationBefore);
+void InputMap::setHeld(int device, std::string_view name, bool down) {
+    if (m_capturing && down && !m_held.isHeld(device, name)) {
+        // Taken by the capture; the rest of the frame's presses go on as usual.
+        m_capturing = false;
+        m_pending.push_back({Change::Kind::Captured, Key::Space, true, 0, {}, std::string(name)});
+        return;
+    }
+    std::vector<KeyChange> changes;
+    m_held.set(device, name, down, m_bindings, changes);
+    queue(changes);
 }
 
 void InputMap::button(int device, DeviceButton b, bool down) {
-    setHeld(device, b, down);
+    setHeld(device, buttonName(b), down);
+}
+
+void InputMap::button(int device, std::string_view name, bool down) {
+    setHeld(device, name, down);
 }
 
 void InputMap::stick(int device, float x, float y) {
     auto axis = [&](float v, DeviceButton negative, DeviceButton positive) {
-        bool negHeld = m_held.count({device, negative}) > 0;
-        bool posHeld = m_held.count({device, positive}) > 0;
-        setHeld(device, negative, negHeld ? v < -kStickRelease : v < -kStickPress);
-        setHeld(device, positive, posHeld ? v > kStickRelease : v > kStickPress);
+        const char* neg = buttonName(negative);
+        const char* pos = buttonName(positive);
+        bool negHeld = m_held.isHeld(device, neg);
+        bool posHeld = m_held.isHeld(device, pos);
+        setHeld(device, neg, negHeld ? v < -kStickRelease : v < -kStickPress);
+        setHeld(device, pos, posHeld ? v > kStickRelease : v > kStickPress);
     };
     axis(x, DeviceButton::StickLeft, DeviceButton::StickRight);
     axis(y, DeviceButton::StickUp, DeviceButton::StickDown);
@@ -135,31 +126,31 @@ void InputMap::stick(int device, float x, float y) {
 void InputMap::pointerDown(std::int64_t id, Vec2 canvas) {
     if (m_pointers.count(id)) pointerUp(id, m_pointers[id]);  // a lost release
     m_pointers[id] = canvas;
-    m_pending.push_back({Change::Kind::PointerDown, Key::Space, true, id, canvas});
+    m_pending.push_back({Change::Kind::PointerDown, Key::Space, true, id, canvas, {}});
 }
 
 void InputMap::pointerMove(std::int64_t id, Vec2 canvas) {
     auto it = m_pointers.find(id);
     if (it == m_pointers.end()) return;  // hovering: the game only follows held pointers
     it->second = canvas;
-    m_pending.push_back({Change::Kind::PointerMove, Key::Space, true, id, canvas});
+    m_pending.push_back({Change::Kind::PointerMove, Key::Space, true, id, canvas, {}});
 }
 
 void InputMap::pointerUp(std::int64_t id, Vec2 canvas) {
     if (m_pointers.erase(id) == 0) return;
-    m_pending.push_back({Change::Kind::PointerUp, Key::Space, false, id, canvas});
+    m_pending.push_back({Change::Kind::PointerUp, Key::Space, false, id, canvas, {}});
 }
 
 void InputMap::removeDevice(int device) {
-    std::vector<DeviceButton> held;
-    for (const auto& [d, b] : m_held)
-        if (d == device) held.push_back(b);
-    for (auto b : held) setHeld(device, b, false);
+    std::vector<KeyChange> changes;
+    m_held.releaseDevice(device, m_bindings, changes);
+    queue(changes);
 }
 
 void InputMap::releaseAll() {
-    auto held = m_held;
-    for (const auto& [d, b] : held) setHeld(d, b, false);
+    std::vector<KeyChange> changes;
+    m_held.releaseAll(m_bindings, changes);
+    queue(changes);
     auto pointers = m_pointers;
     for (const auto& [id, p] : pointers) pointerUp(id, p);
 }
@@ -178,6 +169,9 @@ void InputMap::flush(Input& input) {
                 break;
             case Change::Kind::PointerUp:
                 input.pointerUp(c.pointer, c.position);
+                break;
+            case Change::Kind::Captured:
+                input.captureButton(c.captured);
                 break;
         }
     }

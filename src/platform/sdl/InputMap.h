@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 #include "platform/Math.h"
 
 namespace leap::sdl {
@@ -42,21 +43,30 @@ enum class DeviceButton : std::uint8_t {
     StickDown,
 };
 
-// Device events into game actions, queued until the next fixed step takes them. An action
-// is held while any of its buttons on any device is held, so letting go of one key does not
-// cancel the same action held on a gamepad.
+// Device events into game actions through the bindings, queued until the next fixed step
+// takes them.
 class InputMap {
 public:
     static constexpr int kKeyboard = -1;
     static constexpr std::int64_t kMousePointer = 0;
 
+    // The button's name in the bindings (KeyBindings).
+    static const char* buttonName(DeviceButton button);
+    // What the button sends with the standard bindings.
     static std::optional<Key> actionFor(DeviceButton button);
     // The menu action of the same button: focus moves, presses and goes back.
     static std::optional<Key> navigationFor(DeviceButton button);
+
+    void setBindings(const KeyBindings& bindings) { m_bindings = bindings; }
+    // While set, the next button pressed is queued as captured (Input::captureButton) and
+    // sends nothing; its release sends nothing either.
+    void setCapturing(bool capturing) { m_capturing = capturing; }
     // Each finger of each touch device gets its own pointer, never the mouse's.
     static std::int64_t touchPointerId(std::int64_t touchDevice, std::int64_t finger);
 
     void button(int device, DeviceButton button, bool down);
+    // Any other key, by its name.
+    void button(int device, std::string_view name, bool down);
     // Left stick, -1..1 each way, y growing downwards as pads report it.
     void stick(int device, float x, float y);
     void pointerDown(std::int64_t id, Vec2 canvas);
@@ -73,17 +83,19 @@ public:
 
 private:
     struct Change {
-        enum class Kind { Key, PointerDown, PointerMove, PointerUp } kind;
+        enum class Kind { Key, PointerDown, PointerMove, PointerUp, Captured } kind;
         Key key = Key::Space;
         bool down = false;
         std::int64_t pointer = 0;
         Vec2 position;
+        std::string captured;
     };
-    bool actionHeld(Key key) const;
-    void setHeld(int device, DeviceButton button, bool down);
-    void noteChange(std::optional<Key> action, bool before);
+    void setHeld(int device, std::string_view button, bool down);
+    void queue(const std::vector<KeyChange>& changes);
 
-    std::set<std::pair<int, DeviceButton>> m_held;
+    KeyBindings m_bindings = KeyBindings::desktopDefaults();
+    HeldButtons m_held;
+    bool m_capturing = false;
     std::map<std::int64_t, Vec2> m_pointers;
     std::vector<Change> m_pending;
 };

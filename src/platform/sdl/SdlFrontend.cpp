@@ -83,6 +83,16 @@ std::optional<DeviceButton> padButton(Uint8 button) {
     }
 }
 
+// A device's name of a button as one word of the bindings: "Keypad 5" gives "Keypad5",
+// "leftshoulder" gives "Leftshoulder".
+std::string oneWord(const char* name) {
+    std::string word;
+    for (const char* c = name ? name : ""; *c; ++c)
+        if (*c != ' ') word += *c;
+    if (!word.empty() && word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    return word;
+}
+
 float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
     return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
 }
@@ -204,8 +214,17 @@ int SdlFrontend::runWindowed(Engine& engine, const FrameHooks& hooks) {
     bool running = true;
     while (running) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (engine.input().bindingsRevision() != m_bindingsRevision) {
+            m_bindingsRevision = engine.input().bindingsRevision();
+            m_input.setBindings(engine.input().bindings());
+        }
+        m_input.setCapturing(engine.input().capturing());
         pollEvents(engine);
         if (m_requests->quit) engine.requestQuit();
+        if (m_requests->fullScreen) {
+            SDL_SetWindowFullscreen(m_window, *m_requests->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            m_requests->fullScreen.reset();
+        }
         if (m_closed || engine.quitRequested()) break;
         if (m_minimized) {
             // Nothing to show: wait for the window to come back, and do not catch up after.
@@ -379,9 +398,12 @@ void SdlFrontend::pollEvents(Engine& engine) {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) m_touchControls.keyboardOrPadUsed();
                 if (auto b = padButton(e.cbutton.button)) {
-                    if (e.type == SDL_CONTROLLERBUTTONDOWN) m_touchControls.keyboardOrPadUsed();
                     m_input.button(e.cbutton.which, *b, e.type == SDL_CONTROLLERBUTTONDOWN);
+                } else if (const char* name = SDL_GameControllerGetStringForButton(
+                               static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+                    m_input.button(e.cbutton.which, "Pad" + oneWord(name), e.type == SDL_CONTROLLERBUTTONDOWN);
                 }
                 break;
             case SDL_CONTROLLERAXISMOTION:
@@ -413,9 +435,14 @@ void SdlFrontend::handleKey(const SDL_KeyboardEvent& e) {
     }
     if (e.repeat) return;
     auto b = keyButton(e.keysym.scancode);
-    if (!b) return;
+    // Other keys go by name: a rebound action may sit on any of them.
+    std::string name = b ? std::string() : oneWord(SDL_GetScancodeName(e.keysym.scancode));
+    if (!b && name.empty()) return;
     if (down) m_touchControls.keyboardOrPadUsed();
-    m_input.button(InputMap::kKeyboard, *b, down);
+    if (b)
+        m_input.button(InputMap::kKeyboard, *b, down);
+    else
+        m_input.button(InputMap::kKeyboard, name, down);
 }
 
 void SdlFrontend::updateApplicationPause(Engine& engine) {

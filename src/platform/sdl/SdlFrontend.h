@@ -47,6 +47,7 @@ private:
     std::shared_ptr<SdlMixer> m_mixer;
     std::shared_ptr<DesktopRequests> m_requests = std::make_shared<DesktopRequests>();
     InputMap m_input;
+    std::uint64_t m_bindingsRevision = 0;
     TouchControlsPolicy m_touchControls{FrontendOptions::TouchControls::Auto, false};
     std::map<SDL_JoystickID, SDL_GameController*> m_pads;
     bool m_vsync = false;

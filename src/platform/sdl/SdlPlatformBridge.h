@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Services.h"
@@ -21,6 +22,7 @@ struct DesktopRequests {
     };
     std::deque<Toast> toasts;
     bool quit = false;
+    std::optional<bool> fullScreen;
 };
 
 // The platform bridge on a desktop: toasts drawn over the game, addresses opened by the
@@ -36,6 +38,7 @@ public:
     std::string packageName() const override { return m_packageName; }
     bool openUrl(std::string_view url) override;
     void quit() override { m_requests->quit = true; }
+    void setFullScreen(bool full) override { m_requests->fullScreen = full; }
     std::string currentActivity() const override { return "desktop"; }
 
     // The address a desktop browser can open, or nothing for one it must not.
