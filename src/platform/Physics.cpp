@@ -53,7 +53,9 @@ bool Physics::layersCollide(int a, int b) const {
 void Physics::step(float dt) {
     Impl& im = *m_impl;
     im.sync();
+    im.stepDt = dt;
     im.world.Step(dt, kVelocityIterations, kPositionIterations);
+    im.stepDt = 0.0f;
     im.gatherWoken();
     im.writeBack();
     im.findTriggerPairs();

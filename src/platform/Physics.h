@@ -197,7 +197,7 @@ struct Collision {
 // A trigger contact exists while two enabled shapes on active objects overlap, at least one
 // of them is a trigger, at least one has a body (of any type), and their layers meet in the
 // collision matrix; touching counts, the solver's polygon skin does not. Solid contacts
-// follow Box2D. Begin and end events are collected during the step and dispatched after it;
+// follow Box2D, except that a bounce gives back the speed the bodies met with. Begin and end events are collected during the step and dispatched after it;
 // deactivating an object or disabling a shape ends its contacts at the next step.
 class Physics {
 public:

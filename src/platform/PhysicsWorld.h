@@ -138,6 +138,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::array<LayerMask, 32> matrix;
     bool matrixChanged = false;
+    float stepDt = 0.0f;  // the step under way
 
     std::vector<Body*> bodies;  // every attached Body, by Body::m_index
     // The bodies that may be awake or were placed by code since the last step: the step's
@@ -244,6 +245,31 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         if (fa->IsSensor() || fb->IsSensor()) return false;
         return layersMeet(shapeOf(fa)->gameObject().layer(), shapeOf(fb)->gameObject().layer());
+    }
+
+    // Box2D adds the step's gravity to a body's velocity before it reflects the approach
+    // speed, so an elastic body would leave every bounce faster than it came and climb higher
+    // each time. The rebound is scaled back to the speed the bodies met with.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        const float restitution = b2MixRestitution(fa->GetRestitution(), fb->GetRestitution());
+        if (restitution == 0.0f) return;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        const b2Vec2 point = wm.points[0];
+        const b2Vec2 g = world.GetGravity();
+        const auto velocityAt = [&](const b2Body& b, bool withGravity) {
+            b2Vec2 v = b.GetLinearVelocityFromWorldPoint(point);
+            if (withGravity && b.GetType() == b2_dynamicBody) v += stepDt * b.GetGravityScale() * g;
+            return v;
+        };
+        const b2Body& a = *fa->GetBody();
+        const b2Body& b = *fb->GetBody();
+        const float met = b2Dot(velocityAt(b, false) - velocityAt(a, false), wm.normal);
+        const float solved = b2Dot(velocityAt(b, true) - velocityAt(a, true), wm.normal);
+        if (solved >= 0.0f) return;  // parting after all: nothing to reflect
+        contact->SetRestitution(met < 0.0f ? restitution * met / solved : 0.0f);
     }
 
     // Inside the step: only record.
