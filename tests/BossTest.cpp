@@ -11,6 +11,7 @@
 #include "enemies/boss/BossActivator.h"
 #include "level/GameUIIcons.h"
 #include "platform/UI.h"
+#include "player/Player_Projectile.h"
 
 // tests/fixtures/boss_{bug,bear,stone}.json: flat ground with its top at y 2, the player at
 // x 3.5, three coins at running height on the way in (x 8.5, 11.5, 14.5) and three high up;
@@ -372,6 +373,63 @@ TEST(Boss, AShotFireballTakesAPoint) {
     ASSERT_TRUE(w.stepUntil([&] { return b.currentHP < 15.0f; }, 200));
     EXPECT_EQ(b.currentHP, 14.0f);
     EXPECT_EQ(w.plays("enemyKilled"), 1);
+}
+
+// Every fireball that reaches the boss hits it: none is stopped by the boss's solid body and
+// thrown back, shoving the boss, before its contact box has met the ball. Shots at several
+// cadences from several places, so the balls meet the boss at every phase of their bounce.
+TEST(Boss, EveryFireballThatReachesItHitsIt) {
+    struct Case {
+        const char* fixture;
+        float hp;
+    };
+    for (const Case& k : {Case{"boss_bug.json", 8.0f}, Case{"boss_bear.json", 10.0f}})
+        for (int cadence : {12, 14, 18, 24})
+            for (float standAt : {31.2f, 31.4f, 32.3f}) {
+                SCOPED_TRACE(std::string(k.fixture) + " every " + std::to_string(cadence) + " frames from x " +
+                             std::to_string(standAt));
+                WorldLevel w(k.fixture, {}, "1", [](leap::Engine& e) { e.prefs().setInt("superPlayer", 1); });
+                ASSERT_TRUE(w.reachInGame()) << w.problems;
+                w.carryPlayerTo(standAt);
+                Boss& b = bossOf(w);
+                ASSERT_TRUE(w.stepUntil([&] { return b.appeared && !b.frozen; }, 20));
+                PlayerController& pc = w.pc();
+                int shots = 0, ended = 0;
+                std::vector<bool> flying(pc.projectiles.size(), false);
+                for (int frame = 0; frame < 2000 && b.currentHP > 1.0f; ++frame) {
+                    pc.isInvincible = true;  // the boss walks through the player
+                    pc.InvincibleTimeLeft = 10.0f;
+                    if (frame % cadence == 0 && b.holder().position().x > pc.gameObject().position().x + 2.0f) {
+                        pc.ShootGapTimeLeft = 0.0f;
+                        pc.ShootButtonDown();
+                        ++shots;
+                    }
+                    const auto inFlight = [&](std::size_t i) {
+                        const auto& shot = *pc.projectiles[i]->getComponent<Player_Projectile>();
+                        return shot.gameObject().activeSelf() && !shot.exploding;
+                    };
+                    for (std::size_t i = 0; i < flying.size(); ++i) flying[i] = inFlight(i);
+                    const float hp = b.currentHP;
+                    const float x = b.holder().position().x;
+                    const float vx = b.rb2D->velocity().x;
+                    w.step();
+                    // Nothing shoves it: it moves by its own walking speed.
+                    EXPECT_NEAR(b.holder().position().x - x, vx * leap::Time::kFixedStep, 1e-3f)
+                        << "frame " << frame;
+                    int hitNow = 0;
+                    for (std::size_t i = 0; i < flying.size(); ++i) {
+                        if (flying[i] && !inFlight(i)) ++hitNow;
+                        const auto& shot = *pc.projectiles[i]->getComponent<Player_Projectile>();
+                        if (inFlight(i)) EXPECT_GT(shot.rb2D->velocity().x, 0.0f) << "thrown back, frame " << frame;
+                    }
+                    // A flight ends only by hitting the boss.
+                    EXPECT_EQ(hitNow, static_cast<int>(hp - b.currentHP)) << "frame " << frame;
+                    ended += hitNow;
+                }
+                EXPECT_EQ(b.currentHP, 1.0f);
+                EXPECT_EQ(ended, static_cast<int>(k.hp) - 1);
+                EXPECT_GE(shots, ended);
+            }
 }
 
 TEST(Boss, FixtureRunsWin) {

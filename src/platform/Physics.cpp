@@ -34,20 +34,22 @@ void Physics::setGravity(Vec2 g) {
 
 void Physics::setLayersCollide(int a, int b, bool collide) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
-    auto& m = m_impl->matrix;
-    auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
-    if (collide) {
-        m[ua] |= layerBit(b);
-        m[ub] |= layerBit(a);
-    } else {
-        m[ua] &= ~layerBit(b);
-        m[ub] &= ~layerBit(a);
-    }
+    Impl::setPair(m_impl->matrix, a, b, collide);
     m_impl->matrixChanged = true;
 }
 
 bool Physics::layersCollide(int a, int b) const {
     return m_impl->layersMeet(a, b);
+}
+
+void Physics::setLayersSolid(int a, int b, bool solid) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+    Impl::setPair(m_impl->solidMatrix, a, b, solid);
+    m_impl->matrixChanged = true;
+}
+
+bool Physics::layersSolid(int a, int b) const {
+    return m_impl->layersStop(a, b);
 }
 
 void Physics::step(float dt) {

@@ -212,6 +212,11 @@ public:
     // Layers 0-31; every pair meets unless told otherwise.
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
+    // Whether the solid shapes of two layers that meet stop each other: yes unless told
+    // otherwise. Told no, they pass through each other and still meet the other layer's
+    // triggers, which setLayersCollide alone decides.
+    void setLayersSolid(int a, int b, bool solid);
+    bool layersSolid(int a, int b) const;
     // Whether queries report trigger shapes; on by default.
     bool queriesHitTriggers = true;
 

@@ -137,6 +137,8 @@ using namespace physics_detail;
 struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::array<LayerMask, 32> matrix;
+    // Of the pairs the matrix lets meet, those whose solid shapes also stop each other.
+    std::array<LayerMask, 32> solidMatrix;
     bool matrixChanged = false;
     float stepDt = 0.0f;  // the step under way
 
@@ -176,6 +178,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
 
     Impl() {
         matrix.fill(kAllLayers);
+        solidMatrix.fill(kAllLayers);
         world.SetContactFilter(this);
         world.SetContactListener(this);
         // Nothing here applies forces (bodies are driven by velocity and gravity), so the
@@ -236,15 +239,27 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         return {ref(x), ref(y)};
     }
 
-    bool layersMeet(int a, int b) const {
+    static bool inMatrix(const std::array<LayerMask, 32>& m, int a, int b) {
         if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
-        return (matrix[static_cast<std::size_t>(a)] & layerBit(b)) != 0;
+        return (m[static_cast<std::size_t>(a)] & layerBit(b)) != 0;
+    }
+    bool layersMeet(int a, int b) const { return inMatrix(matrix, a, b); }
+    bool layersStop(int a, int b) const { return layersMeet(a, b) && inMatrix(solidMatrix, a, b); }
+    static void setPair(std::array<LayerMask, 32>& m, int a, int b, bool on) {
+        auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+        if (on) {
+            m[ua] |= layerBit(b);
+            m[ub] |= layerBit(a);
+        } else {
+            m[ua] &= ~layerBit(b);
+            m[ub] &= ~layerBit(a);
+        }
     }
 
     // Box2D only sees solid pairs; triggers are worked out after the step.
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         if (fa->IsSensor() || fb->IsSensor()) return false;
-        return layersMeet(shapeOf(fa)->gameObject().layer(), shapeOf(fb)->gameObject().layer());
+        return layersStop(shapeOf(fa)->gameObject().layer(), shapeOf(fb)->gameObject().layer());
     }
 
     // Box2D adds the step's gravity to a body's velocity before it reflects the approach

@@ -6,6 +6,7 @@
 
 #include "content/levels/LevelScene.h"
 #include "content/levels/PlacedObject.h"
+#include "enemies/Monster.h"
 #include "platform/Animator.h"
 #include "platform/SpriteRenderer.h"
 #include "player/PlayerController.h"
@@ -75,4 +76,7 @@ void setUpProjectileLayer(leap::Physics& physics) {
     for (int layer : {PlayerController::kPlayerLayer, PlayerController::kHurtInvincibleLayer, kItemLayer,
                       kProjectileLayer})
         physics.setLayersCollide(kProjectileLayer, layer, false);
+    // An enemy is met through its contact box alone: its solid body would stop the ball (and
+    // shove the enemy) a step before the box reports the touch.
+    physics.setLayersSolid(kProjectileLayer, Monster::kWalkingLayer, false);
 }
