@@ -81,7 +81,8 @@ TEST(Fireball, FlyesTheFacingWayAndBouncesAlongTheGround) {
 }
 
 // The three endings of a flight: an enemy is hit, the edge of the view takes the fireball
-// silently, anything else makes it burst with a sound.
+// silently, anything else makes it burst with a sound. The level's activation triggers are
+// not met at all: the ball flies on through one to the edge of the view.
 TEST(Fireball, ContactOutcomes) {
     struct Case {
         const char* name;
@@ -93,6 +94,11 @@ TEST(Fireball, ContactOutcomes) {
     const Case cases[] = {
         {"enemy", {WorldLevel::spec("Monster", 9.5f, 2.5f, {{"MoveSpeed", -0.5}})}, true, 0, false},
         {"view edge", {}, false, 0, true},
+        {"activation trigger",
+         {WorldLevel::spec("ObjectActivationTrigger", 10.5f, 2.5f, {{"width", 2}, {"height", 4}})},
+         false,
+         0,
+         true},
         {"other", {WorldLevel::spec("Player_Killer", 8.5f, 2.5f, {{"height", 4}})}, false, 1, false},
         {"wall", {WorldLevel::spec("stoneWall", 0, 0)}, false, 1, false},
     };

@@ -10,6 +10,8 @@ struct LevelData;
 constexpr int kAreaLayer = 2;
 // Areas that act on living things only (kill boxes, deadly areas): dead things pass them.
 constexpr int kHazardLayer = 3;
+// The level's activation triggers: met by the camera's activator, passed by fireballs.
+constexpr int kActivationLayer = 4;
 
 // The camera's three triggers ("Activator", "SweepingShredder", "LeftShredder", placed by the
 // level controller on creation), the removal areas below the level (one under each pit in the

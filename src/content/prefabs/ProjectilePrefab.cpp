@@ -6,6 +6,7 @@
 
 #include "content/levels/LevelScene.h"
 #include "content/levels/PlacedObject.h"
+#include "content/prefabs/ActivationPrefab.h"
 #include "enemies/Monster.h"
 #include "platform/Animator.h"
 #include "platform/SpriteRenderer.h"
@@ -74,7 +75,7 @@ leap::GameObject& buildPlayerProjectile(leap::Scene& scene, const ProjectileSett
 
 void setUpProjectileLayer(leap::Physics& physics) {
     for (int layer : {PlayerController::kPlayerLayer, PlayerController::kHurtInvincibleLayer, kItemLayer,
-                      kProjectileLayer})
+                      kProjectileLayer, kActivationLayer})
         physics.setLayersCollide(kProjectileLayer, layer, false);
     // An enemy is met through its contact box alone: its solid body would stop the ball (and
     // shove the enemy) a step before the box reports the touch.
