@@ -33,9 +33,7 @@ void Physics::setGravity(Vec2 g) {
 }
 
 void Physics::setLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
-    Impl::setPair(m_impl->matrix, a, b, collide);
-    m_impl->matrixChanged = true;
+    m_impl->setPair(m_impl->matrix, a, b, collide);
 }
 
 bool Physics::layersCollide(int a, int b) const {
@@ -43,9 +41,7 @@ bool Physics::layersCollide(int a, int b) const {
 }
 
 void Physics::setLayersSolid(int a, int b, bool solid) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
-    Impl::setPair(m_impl->solidMatrix, a, b, solid);
-    m_impl->matrixChanged = true;
+    m_impl->setPair(m_impl->solidMatrix, a, b, solid);
 }
 
 bool Physics::layersSolid(int a, int b) const {

@@ -245,7 +245,10 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     }
     bool layersMeet(int a, int b) const { return inMatrix(matrix, a, b); }
     bool layersStop(int a, int b) const { return layersMeet(a, b) && inMatrix(solidMatrix, a, b); }
-    static void setPair(std::array<LayerMask, 32>& m, int a, int b, bool on) {
+    // Both ways round; Box2D looks at every fixture's pairs again at the next sync.
+    void setPair(std::array<LayerMask, 32>& m, int a, int b, bool on) {
+        if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+        matrixChanged = true;
         auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
         if (on) {
             m[ua] |= layerBit(b);

@@ -8,10 +8,10 @@ struct LevelData;
 // The layer of the activation, clean-up and deadly areas. Dead and frozen things (layer 16)
 // meet this layer and nothing else, so they fall through the level and still wake and vanish.
 constexpr int kAreaLayer = 2;
-// Areas that act on living things only (kill boxes, deadly areas): dead things pass them.
-constexpr int kHazardLayer = 3;
 // The level's activation triggers: met by the camera's activator, passed by fireballs.
 constexpr int kActivationLayer = 4;
+// Areas that act on living things only (kill boxes, deadly areas): dead things pass them.
+constexpr int kHazardLayer = 3;
 
 // The camera's three triggers ("Activator", "SweepingShredder", "LeftShredder", placed by the
 // level controller on creation), the removal areas below the level (one under each pit in the
