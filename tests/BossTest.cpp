@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "enemies/boss/BossActivator.h"
 #include "level/GameUIIcons.h"
 #include "platform/UI.h"
+#include "player/Player_Projectile.h"
 
 // tests/fixtures/boss_{bug,bear,stone}.json: flat ground with its top at y 2, the player at
 // x 3.5, three coins at running height on the way in (x 8.5, 11.5, 14.5) and three high up;
@@ -372,6 +374,156 @@ TEST(Boss, AShotFireballTakesAPoint) {
     ASSERT_TRUE(w.stepUntil([&] { return b.currentHP < 15.0f; }, 200));
     EXPECT_EQ(b.currentHP, 14.0f);
     EXPECT_EQ(w.plays("enemyKilled"), 1);
+}
+
+// Every fireball that reaches the boss hits it: none is stopped by the boss's solid body and
+// thrown back, shoving the boss, before its contact box has met the ball. Shots at several
+// cadences from several places, so the balls meet the boss at every phase of their bounce.
+TEST(Boss, EveryFireballThatReachesItHitsIt) {
+    struct Case {
+        const char* fixture;
+        float hp;
+    };
+    for (const Case& k : {Case{"boss_bug.json", 8.0f}, Case{"boss_bear.json", 10.0f}})
+        for (int cadence : {12, 14, 18, 24})
+            for (float standAt : {31.2f, 31.4f, 32.3f}) {
+                SCOPED_TRACE(std::string(k.fixture) + " every " + std::to_string(cadence) + " frames from x " +
+                             std::to_string(standAt));
+                WorldLevel w(k.fixture, {}, "1", [](leap::Engine& e) { e.prefs().setInt("superPlayer", 1); });
+                ASSERT_TRUE(w.reachInGame()) << w.problems;
+                w.carryPlayerTo(standAt);
+                Boss& b = bossOf(w);
+                ASSERT_TRUE(w.stepUntil([&] { return b.appeared && !b.frozen; }, 20));
+                PlayerController& pc = w.pc();
+                int shots = 0, ended = 0;
+                std::vector<bool> flying(pc.projectiles.size(), false);
+                for (int frame = 0; frame < 2000 && b.currentHP > 1.0f; ++frame) {
+                    pc.isInvincible = true;  // the boss walks through the player
+                    pc.InvincibleTimeLeft = 10.0f;
+                    if (frame % cadence == 0 && b.holder().position().x > pc.gameObject().position().x + 2.0f) {
+                        pc.ShootGapTimeLeft = 0.0f;
+                        pc.ShootButtonDown();
+                        ++shots;
+                    }
+                    const auto inFlight = [&](std::size_t i) {
+                        const auto& shot = *pc.projectiles[i]->getComponent<Player_Projectile>();
+                        return shot.gameObject().activeSelf() && !shot.exploding;
+                    };
+                    for (std::size_t i = 0; i < flying.size(); ++i) flying[i] = inFlight(i);
+                    const float hp = b.currentHP;
+                    const float x = b.holder().position().x;
+                    const float vx = b.rb2D->velocity().x;
+                    w.step();
+                    // Nothing shoves it: it moves by its own walking speed.
+                    EXPECT_NEAR(b.holder().position().x - x, vx * leap::Time::kFixedStep, 1e-3f)
+                        << "frame " << frame;
+                    int hitNow = 0;
+                    for (std::size_t i = 0; i < flying.size(); ++i) {
+                        if (flying[i] && !inFlight(i)) ++hitNow;
+                        const auto& shot = *pc.projectiles[i]->getComponent<Player_Projectile>();
+                        if (inFlight(i)) EXPECT_GT(shot.rb2D->velocity().x, 0.0f) << "thrown back, frame " << frame;
+                    }
+                    // A flight ends only by hitting the boss.
+                    EXPECT_EQ(hitNow, static_cast<int>(hp - b.currentHP)) << "frame " << frame;
+                    ended += hitNow;
+                }
+                EXPECT_EQ(b.currentHP, 1.0f);
+                EXPECT_EQ(ended, static_cast<int>(k.hp) - 1);
+                EXPECT_GE(shots, ended);
+            }
+}
+
+// A stomp marker left where its type puts it stands half a unit below the top of the box of
+// the kind that uses it, whatever the box props make of that box; one the level places stays.
+TEST(Boss, StompMarkersDefaultToBelowTheTopOfTheKindsBox) {
+    struct Case {
+        const char* name;
+        nlohmann::json props;
+        nlohmann::json markers;
+        const char* marker;
+        float above;  // over the entry's y
+    };
+    const Case cases[] = {
+        {"bug", {{"BossNumber", 1}}, nullptr, "BugStompLevel", 0.3f},
+        {"bear", {{"BossNumber", 2}}, nullptr, "BearStompLevel", 0.8f},
+        {"stone", {{"BossNumber", 3}}, nullptr, "BearStompLevel", 1.3f},
+        {"stone, own box", {{"BossNumber", 3}, {"stoneColSizeY", 3.0}, {"stoneColOffsetY", 0.2}}, nullptr,
+         "BearStompLevel", 1.2f},
+        {"bear, the bug's box changed", {{"BossNumber", 2}, {"bugColSizeY", 4.0}}, nullptr, "BearStompLevel",
+         0.8f},
+        {"stone, placed", {{"BossNumber", 3}}, {{"BearStompLevel", {30, 6}}}, "BearStompLevel", 3.0f},
+    };
+    const PrefabCatalog catalog = makeGameCatalog();
+    std::ifstream file(std::string(LEAP_TEST_DIR) + "/fixtures/boss_bug.json");
+    const nlohmann::json fixture = nlohmann::json::parse(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json level = fixture;
+        nlohmann::json& boss = level["objects"][0];
+        boss["props"] = c.props;
+        if (!c.markers.is_null()) boss["markers"] = c.markers;
+        const LevelLoadResult loaded = parseLevel(level.dump(), "boss.json", catalog);
+        ASSERT_TRUE(loaded.level) << (loaded.problems.empty() ? "" : formatProblem(loaded.problems.front()));
+        const ObjectSpec& spec = loaded.level->objects.front();
+        ASSERT_TRUE(spec.markers.contains(c.marker));
+        EXPECT_NEAR(spec.markers.at(c.marker).y - spec.y, c.above, 1e-5f);
+    }
+}
+
+// Each kind with its own defaults (the fixtures' harmless window taken out): the player
+// walking or jumping into its flank is hurt wherever its centre is below the top part of the
+// box, and one dropped from above stomps it, bounces, and stomps again on coming back down.
+TEST(Boss, EachKindsDefaultsHurtFromTheSideAndStompFromAbove) {
+    const auto defaults = [](LevelData& level) {
+        for (ObjectSpec& o : level.objects)
+            if (o.type == "Boss") o.props.erase("HarmlessDuration");
+    };
+    for (const KindCase& k : kKinds) {
+        // The player's feet from the box's bottom up to where its centre is 0.6 below the top.
+        for (float share : {0.0f, 0.5f, 1.0f}) {
+            SCOPED_TRACE(std::string(k.fixture) + " side touch, share " + std::to_string(share));
+            WorldLevel w(k.fixture, defaults);
+            ASSERT_TRUE(arrive(w)) << w.problems;
+            Boss& b = bossOf(w);
+            b.MoveSpeed = 0.0f;
+            const leap::Vec3 at = b.holder().position();
+            const float bottom = at.y + b.boxCol->offset().y - b.boxCol->size().y / 2.0f;
+            const float top = bottom + b.boxCol->size().y;
+            const float feet = bottom + share * (top - 1.6f - bottom);
+            PlayerController& pc = w.pc();
+            float x = at.x - b.boxCol->size().x / 2.0f - 0.6f;
+            // Held at that height, moved into its flank a little each frame.
+            ASSERT_TRUE(w.stepUntil(
+                [&] {
+                    if (pc.isDying || b.currentHP < k.hp) return true;
+                    x += 0.05f;
+                    pc.gameObject().setPosition({x, feet + 1.0f, 0.0f});
+                    pc.playerVelocity = {};
+                    return false;
+                },
+                60));
+            EXPECT_TRUE(pc.isDying);
+            EXPECT_EQ(b.currentHP, k.hp);
+        }
+        SCOPED_TRACE(std::string(k.fixture) + " from above");
+        WorldLevel w(k.fixture, defaults);
+        ASSERT_TRUE(arrive(w)) << w.problems;
+        Boss& b = bossOf(w);
+        EXPECT_EQ(b.HarmlessDuration, Boss{}.HarmlessDuration);
+        b.MoveSpeed = 0.0f;
+        const leap::Vec3 at = b.holder().position();
+        const float top = at.y + b.boxCol->offset().y + b.boxCol->size().y / 2.0f;
+        PlayerController& pc = w.pc();
+        pc.gameObject().setPosition({at.x, top + 3.0f, 0.0f});
+        pc.playerVelocity = {};
+        ASSERT_TRUE(w.stepUntil([&] { return pc.isDying || b.currentHP < k.hp; }, 100));
+        EXPECT_EQ(b.currentHP, k.hp - 1.0f);
+        EXPECT_GT(pc.playerVelocity.y, 0.0f);  // bounced
+        // The window is over before the bounce brings the player back: it lands from above.
+        EXPECT_TRUE(w.stepUntil([&] { return pc.isDying || b.currentHP < k.hp - 1.0f; }, 100));
+        EXPECT_EQ(b.currentHP, k.hp - 2.0f);
+        EXPECT_FALSE(pc.isDying);
+    }
 }
 
 TEST(Boss, FixtureRunsWin) {

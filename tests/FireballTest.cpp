@@ -81,7 +81,8 @@ TEST(Fireball, FlyesTheFacingWayAndBouncesAlongTheGround) {
 }
 
 // The three endings of a flight: an enemy is hit, the edge of the view takes the fireball
-// silently, anything else makes it burst with a sound.
+// silently, anything else makes it burst with a sound. The level's activation triggers are
+// not met at all: the ball flies on through one to the edge of the view.
 TEST(Fireball, ContactOutcomes) {
     struct Case {
         const char* name;
@@ -93,6 +94,11 @@ TEST(Fireball, ContactOutcomes) {
     const Case cases[] = {
         {"enemy", {WorldLevel::spec("Monster", 9.5f, 2.5f, {{"MoveSpeed", -0.5}})}, true, 0, false},
         {"view edge", {}, false, 0, true},
+        {"activation trigger",
+         {WorldLevel::spec("ObjectActivationTrigger", 10.5f, 2.5f, {{"width", 2}, {"height", 4}})},
+         false,
+         0,
+         true},
         {"other", {WorldLevel::spec("Player_Killer", 8.5f, 2.5f, {{"height", 4}})}, false, 1, false},
         {"wall", {WorldLevel::spec("stoneWall", 0, 0)}, false, 1, false},
     };
@@ -234,5 +240,45 @@ TEST(Fireball, LookFollowsTheSkin) {
         EXPECT_EQ(shot.anim->currentStateName(), c.state);
         const auto* sprite = shot.gameObject().getComponent<leap::SpriteRenderer>();
         EXPECT_EQ(sprite->sprite.rfind(std::string(c.sheet) + ":", 0), 0u) << sprite->sprite;
+    }
+}
+
+// However fast it flies, a fireball bounces as high the thirtieth time as the first.
+TEST(Fireball, BouncesKeepTheirHeight) {
+    constexpr int kBounces = 30;
+    for (double speed : {0.5, 2.0, 9.0, 20.0}) {
+        SCOPED_TRACE(speed);
+        // Flat ground all the way, long enough for thirty bounces at the fastest.
+        const auto longFlat = [&](LevelData& level) {
+            const std::size_t width = 700;
+            for (std::size_t row = 0; row < level.tiles.size(); ++row)
+                level.tiles[row] = std::string(width, level.tiles[row][0] == '#' ? '#' : '.');
+            level.player.props["projectileMoveSpeed"] = speed;
+        };
+        WorldLevel w(kFlat, longFlat, "1", savedForm(true));
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        PlayerController& pc = w.pc();
+        pc.ShootButtonDown();
+        Player_Projectile& shot = firstShot(w);
+        leap::GameObject& player = pc.gameObject();
+        std::vector<float> tops;
+        float vy = shot.rb2D->velocity().y;
+        for (int i = 0; i < 20000 && tops.size() < kBounces && shot.gameObject().activeSelf(); ++i) {
+            // The player (and the view) keeps up with the ball, a little behind it.
+            const leap::Vec3 at = shot.gameObject().position();
+            player.setPosition({at.x - 2.0f, player.position().y, 0.0f});
+            w.step();
+            const float now = shot.rb2D->velocity().y;
+            if (vy > 0.0f && now <= 0.0f) tops.push_back(shot.gameObject().position().y);
+            vy = now;
+        }
+        ASSERT_FALSE(shot.exploding);
+        ASSERT_EQ(tops.size(), static_cast<std::size_t>(kBounces));
+        // Heights above the ball resting on the ground (top at y 2).
+        const float ground = 2.0f + shot.circleCol->radius();
+        const float first = tops.front() - ground;
+        ASSERT_GT(first, 0.1f);
+        for (std::size_t i = 0; i < tops.size(); ++i)
+            EXPECT_NEAR(tops[i] - ground, first, 0.02f * first) << "bounce " << i + 1;
     }
 }

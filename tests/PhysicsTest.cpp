@@ -285,6 +285,27 @@ TEST_F(PhysicsTest, ABodyFallsRestsOnTheGroundAndDropsThroughItOnALayerThatDoesN
     EXPECT_LT(box.position().y, 0.0f);
 }
 
+TEST_F(PhysicsTest, SolidsThatDoNotStopEachOtherPassThroughAndStillMeetTriggers) {
+    physics.setLayersSolid(8, 9, false);
+    EXPECT_FALSE(physics.layersSolid(9, 8));
+    EXPECT_TRUE(physics.layersCollide(8, 9));
+    EXPECT_TRUE(physics.layersSolid(8, 10));
+    GameObject& ground = object("ground", {0.0f, 0.0f});
+    ground.setLayer(9);
+    ground.addComponent<BoxShape>(Vec2{10.0f, 1.0f});
+    GameObject& zone = object("zone", {0.0f, 0.0f}, &ground);
+    zone.addComponent<BoxShape>(Vec2{10.0f, 1.0f}).setTrigger(true);
+    GameObject& box = object("box", {0.0f, 4.0f});
+    box.setLayer(8);
+    box.addComponent<Body>();
+    box.addComponent<BoxShape>();
+    auto& boxLog = box.addComponent<Recorder>();
+
+    steps(60);
+    EXPECT_LT(box.position().y, -1.0f);  // through the ground
+    EXPECT_EQ(boxLog.events, (std::vector<std::string>{"enter:zone", "exit:zone"}));
+}
+
 TEST_F(PhysicsTest, MassScalesImpulses) {
     GameObject& o = object("o", {0.0f, 0.0f});
     auto& body = o.addComponent<Body>();

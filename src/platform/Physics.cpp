@@ -33,27 +33,27 @@ void Physics::setGravity(Vec2 g) {
 }
 
 void Physics::setLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
-    auto& m = m_impl->matrix;
-    auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
-    if (collide) {
-        m[ua] |= layerBit(b);
-        m[ub] |= layerBit(a);
-    } else {
-        m[ua] &= ~layerBit(b);
-        m[ub] &= ~layerBit(a);
-    }
-    m_impl->matrixChanged = true;
+    m_impl->setPair(m_impl->matrix, a, b, collide);
 }
 
 bool Physics::layersCollide(int a, int b) const {
     return m_impl->layersMeet(a, b);
 }
 
+void Physics::setLayersSolid(int a, int b, bool solid) {
+    m_impl->setPair(m_impl->solidMatrix, a, b, solid);
+}
+
+bool Physics::layersSolid(int a, int b) const {
+    return m_impl->layersStop(a, b);
+}
+
 void Physics::step(float dt) {
     Impl& im = *m_impl;
     im.sync();
+    im.stepDt = dt;
     im.world.Step(dt, kVelocityIterations, kPositionIterations);
+    im.stepDt = 0.0f;
     im.gatherWoken();
     im.writeBack();
     im.findTriggerPairs();

@@ -197,7 +197,7 @@ struct Collision {
 // A trigger contact exists while two enabled shapes on active objects overlap, at least one
 // of them is a trigger, at least one has a body (of any type), and their layers meet in the
 // collision matrix; touching counts, the solver's polygon skin does not. Solid contacts
-// follow Box2D. Begin and end events are collected during the step and dispatched after it;
+// follow Box2D, except that a bounce gives back the speed the bodies met with. Begin and end events are collected during the step and dispatched after it;
 // deactivating an object or disabling a shape ends its contacts at the next step.
 class Physics {
 public:
@@ -212,6 +212,11 @@ public:
     // Layers 0-31; every pair meets unless told otherwise.
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
+    // Whether the solid shapes of two layers that meet stop each other: yes unless told
+    // otherwise. Told no, they pass through each other and still meet the other layer's
+    // triggers, which setLayersCollide alone decides.
+    void setLayersSolid(int a, int b, bool solid);
+    bool layersSolid(int a, int b) const;
     // Whether queries report trigger shapes; on by default.
     bool queriesHitTriggers = true;
 

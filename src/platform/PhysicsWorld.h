@@ -137,7 +137,10 @@ using namespace physics_detail;
 struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::array<LayerMask, 32> matrix;
+    // Of the pairs the matrix lets meet, those whose solid shapes also stop each other.
+    std::array<LayerMask, 32> solidMatrix;
     bool matrixChanged = false;
+    float stepDt = 0.0f;  // the step under way
 
     std::vector<Body*> bodies;  // every attached Body, by Body::m_index
     // The bodies that may be awake or were placed by code since the last step: the step's
@@ -175,6 +178,7 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
 
     Impl() {
         matrix.fill(kAllLayers);
+        solidMatrix.fill(kAllLayers);
         world.SetContactFilter(this);
         world.SetContactListener(this);
         // Nothing here applies forces (bodies are driven by velocity and gravity), so the
@@ -235,15 +239,55 @@ struct Physics::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
         return {ref(x), ref(y)};
     }
 
-    bool layersMeet(int a, int b) const {
+    static bool inMatrix(const std::array<LayerMask, 32>& m, int a, int b) {
         if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
-        return (matrix[static_cast<std::size_t>(a)] & layerBit(b)) != 0;
+        return (m[static_cast<std::size_t>(a)] & layerBit(b)) != 0;
+    }
+    bool layersMeet(int a, int b) const { return inMatrix(matrix, a, b); }
+    bool layersStop(int a, int b) const { return layersMeet(a, b) && inMatrix(solidMatrix, a, b); }
+    // Both ways round; Box2D looks at every fixture's pairs again at the next sync.
+    void setPair(std::array<LayerMask, 32>& m, int a, int b, bool on) {
+        if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+        matrixChanged = true;
+        auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
+        if (on) {
+            m[ua] |= layerBit(b);
+            m[ub] |= layerBit(a);
+        } else {
+            m[ua] &= ~layerBit(b);
+            m[ub] &= ~layerBit(a);
+        }
     }
 
     // Box2D only sees solid pairs; triggers are worked out after the step.
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         if (fa->IsSensor() || fb->IsSensor()) return false;
-        return layersMeet(shapeOf(fa)->gameObject().layer(), shapeOf(fb)->gameObject().layer());
+        return layersStop(shapeOf(fa)->gameObject().layer(), shapeOf(fb)->gameObject().layer());
+    }
+
+    // Box2D adds the step's gravity to a body's velocity before it reflects the approach
+    // speed, so an elastic body would leave every bounce faster than it came and climb higher
+    // each time. The rebound is scaled back to the speed the bodies met with.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        const float restitution = b2MixRestitution(fa->GetRestitution(), fb->GetRestitution());
+        if (restitution == 0.0f) return;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        const b2Vec2 point = wm.points[0];
+        const b2Vec2 g = world.GetGravity();
+        const auto velocityAt = [&](const b2Body& b, bool withGravity) {
+            b2Vec2 v = b.GetLinearVelocityFromWorldPoint(point);
+            if (withGravity && b.GetType() == b2_dynamicBody) v += stepDt * b.GetGravityScale() * g;
+            return v;
+        };
+        const b2Body& a = *fa->GetBody();
+        const b2Body& b = *fb->GetBody();
+        const float met = b2Dot(velocityAt(b, false) - velocityAt(a, false), wm.normal);
+        const float solved = b2Dot(velocityAt(b, true) - velocityAt(a, true), wm.normal);
+        if (solved >= 0.0f) return;  // parting after all: nothing to reflect
+        contact->SetRestitution(met < 0.0f ? restitution * met / solved : 0.0f);
     }
 
     // Inside the step: only record.

@@ -65,8 +65,8 @@ void Player_Projectile::OnTriggerEnter2D(leap::Shape& other) {
 }
 
 // Floors and block tops bounce it on by its material; a wall in its way ends the flight as
-// anything else it meets does. Walls are the level's bodiless pieces: an enemy's solid body is
-// left to the enemy's own contact box, met in the same step.
+// anything else it meets does. Walls are the level's bodiless pieces: a body the ball strikes
+// (a platform's edge) only turns it. Enemies' bodies do not stop it; their contact boxes do.
 void Player_Projectile::OnCollisionEnter2D(const leap::Collision& collision) {
     if (!canCollide || std::fabs(collision.normal.x) < kWallNormal) return;
     if (collision.other && collision.other->attachedBody()) return;

@@ -490,8 +490,10 @@ private:
     }
 
     static void placeDefaultMarkers(const ObjectType& type, ObjectSpec& spec) {
-        for (const auto& [name, offset] : type.markers)
+        for (const auto& [name, fixed] : type.markers) {
+            const leap::Vec2 offset = type.markerOffset ? type.markerOffset(spec, name) : fixed;
             spec.markers[name] = {spec.x + offset.x, spec.y + offset.y};
+        }
     }
 
     // The objects the tile characters spawn; also marks the player start cell.

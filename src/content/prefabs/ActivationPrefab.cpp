@@ -147,7 +147,7 @@ ObjectType bottomShredderObjectType() {
 ObjectType objectActivationTriggerObjectType() {
     ObjectType type = areaType(
         "ObjectActivationTrigger", [](leap::Scene& scene, const ObjectSpec& spec) -> leap::GameObject& {
-            auto& o = placedArea(scene, spec, "ObjectActivationTrigger", "Untagged", kAreaLayer);
+            auto& o = placedArea(scene, spec, "ObjectActivationTrigger", "Untagged", kActivationLayer);
             auto& trigger = o.addComponent<ObjectActivationTrigger>();
             if (auto it = spec.props.find("isActiveAtStart"); it != spec.props.end() && it->is_boolean())
                 trigger.isActiveAtStart = it->get<bool>();

@@ -8,6 +8,8 @@ struct LevelData;
 // The layer of the activation, clean-up and deadly areas. Dead and frozen things (layer 16)
 // meet this layer and nothing else, so they fall through the level and still wake and vanish.
 constexpr int kAreaLayer = 2;
+// The level's activation triggers: met by the camera's activator, passed by fireballs.
+constexpr int kActivationLayer = 4;
 // Areas that act on living things only (kill boxes, deadly areas): dead things pass them.
 constexpr int kHazardLayer = 3;
 // The width of each of the camera's triggers.

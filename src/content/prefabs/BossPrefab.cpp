@@ -23,6 +23,10 @@ constexpr float kWalkFrameRate = 5.0f;
 constexpr float kDyingFrameRate = 4.0f;
 constexpr float kFrame = 1.0f / 50.0f;
 constexpr float kRedFlickerRate = 8.0f;
+// A stomp marker's default height, below the top of its kind's box. A player whose centre is
+// beside the box is hurt by it; one coming down on the top, even at full falling speed, is
+// still above the marker with either of its shapes.
+constexpr float kStompLevelBelowTop = 0.5f;
 
 const char* spriteOf(int bossNumber) {
     switch (bossNumber) {
@@ -105,6 +109,25 @@ const std::vector<Tunable>& floatTunables() {
     return list;
 }
 
+// Where a stomp marker stands by default, from the entry: the bug's marker follows the bug's
+// box, the bear's marker the box of the kind that uses it (the bear's, or the stone boss's).
+leap::Vec2 stompMarkerOffset(const ObjectSpec& spec, const std::string& marker) {
+    if (marker != "BugStompLevel" && marker != "BearStompLevel") return {};
+    const Boss defaults{};
+    const bool bug = marker == "BugStompLevel";
+    const bool stone = !bug && propValue<int>(spec, "BossNumber", 1) == 3;
+    const auto field = [&](const char* name, float Boss::*member) {
+        return propValue<float>(spec, name, defaults.*member);
+    };
+    const float offsetY = bug     ? field("bugColOffsetY", &Boss::bugColOffsetY)
+                          : stone ? field("stoneColOffsetY", &Boss::stoneColOffsetY)
+                                  : field("bearColOffsetY", &Boss::bearColOffsetY);
+    const float sizeY = bug     ? field("bugColSizeY", &Boss::bugColSizeY)
+                        : stone ? field("stoneColSizeY", &Boss::stoneColSizeY)
+                                : field("bearColSizeY", &Boss::bearColSizeY);
+    return {0.0f, offsetY + sizeY / 2.0f - kStompLevelBelowTop};
+}
+
 }  // namespace
 
 ObjectType bossObjectType() {
@@ -117,11 +140,14 @@ ObjectType bossObjectType() {
         {"isSmart", PropSpec::boolean()},
     };
     for (const Tunable& t : floatTunables()) type.props.emplace(t.name, t.spec);
+    // The stomp markers' places here are those of the default boxes; the entry's kind and
+    // box props move them (stompMarkerOffset).
     type.markers = {
         {"BossActivator", {0.0f, 0.0f}},
         {"BugStompLevel", {0.0f, 0.3f}},
         {"BearStompLevel", {0.0f, 0.8f}},
     };
+    type.markerOffset = stompMarkerOffset;
     type.build = buildBoss;
     return type;
 }
@@ -130,7 +156,9 @@ leap::GameObject& buildBoss(leap::Scene& scene, const ObjectSpec& spec) {
     const int number = propValue<int>(spec, "BossNumber", 1);
     const auto marker = [&](const char* name) {
         const auto it = spec.markers.find(name);
-        return it != spec.markers.end() ? it->second : leap::Vec2{spec.x, spec.y};
+        if (it != spec.markers.end()) return it->second;
+        const leap::Vec2 offset = stompMarkerOffset(spec, name);
+        return leap::Vec2{spec.x + offset.x, spec.y + offset.y};
     };
 
     leap::GameObject& holder = scene.createObject("BossHolder");

@@ -45,6 +45,9 @@ struct ObjectType {
     // The named points the type's motion uses (turning points, heights), each with where it
     // stands, relative to the object, when the level file's `markers` does not place it.
     std::map<std::string, leap::Vec2, std::less<>> markers;
+    // Set for types where a marker's default place depends on the entry's props: it replaces
+    // the place `markers` gives.
+    std::function<leap::Vec2(const ObjectSpec& entry, const std::string& marker)> markerOffset = {};
     // A finish flag or a boss: what ends a level as won. The level checker wants one.
     bool endsLevel = false;
 };

@@ -6,6 +6,8 @@
 
 #include "content/levels/LevelScene.h"
 #include "content/levels/PlacedObject.h"
+#include "content/prefabs/ActivationPrefab.h"
+#include "enemies/Monster.h"
 #include "platform/Animator.h"
 #include "platform/SpriteRenderer.h"
 #include "player/PlayerController.h"
@@ -73,6 +75,9 @@ leap::GameObject& buildPlayerProjectile(leap::Scene& scene, const ProjectileSett
 
 void setUpProjectileLayer(leap::Physics& physics) {
     for (int layer : {PlayerController::kPlayerLayer, PlayerController::kHurtInvincibleLayer, kItemLayer,
-                      kProjectileLayer})
+                      kProjectileLayer, kActivationLayer})
         physics.setLayersCollide(kProjectileLayer, layer, false);
+    // An enemy is met through its contact box alone: its solid body would stop the ball (and
+    // shove the enemy) a step before the box reports the touch.
+    physics.setLayersSolid(kProjectileLayer, Monster::kWalkingLayer, false);
 }

@@ -4,7 +4,8 @@
 #include "platform/Scene.h"
 
 // The layer of the player's fireballs: they bounce on the ground and blocks and meet enemies,
-// obstacles and the camera's triggers, but pass the player, coins and foods.
+// obstacles and the camera's triggers, but pass the player, coins, foods and the level's
+// activation triggers.
 constexpr int kProjectileLayer = 13;
 
 // What a level file may tune on the fireballs, through the player's props.

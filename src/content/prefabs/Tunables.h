@@ -49,6 +49,8 @@ void applyProps(B& behaviour, const ObjectSpec& spec, const std::vector<Tunable<
 inline leap::Vec2 markerOr(const ObjectSpec& spec, const ObjectType& type, const std::string& name) {
     if (auto it = spec.markers.find(name); it != spec.markers.end()) return it->second;
     auto d = type.markers.find(name);
-    const leap::Vec2 offset = d != type.markers.end() ? d->second : leap::Vec2{};
+    const leap::Vec2 offset = d == type.markers.end() ? leap::Vec2{}
+                              : type.markerOffset     ? type.markerOffset(spec, name)
+                                                      : d->second;
     return {spec.x + offset.x, spec.y + offset.y};
 }

@@ -14,7 +14,7 @@ struct Kind {
     const char* hit;
 };
 
-// By BossNumber, 1 to 3; the stone boss shares the bear's stomp marker.
+// By BossNumber, 1 to 3; the stone boss uses the bear's stomp marker name.
 const Kind* kindOf(int bossNumber) {
     static const Kind kinds[] = {
         {8.0f, "BugStompLevel", "boss_bug_walking", "boss_bug_hit"},

@@ -25,7 +25,9 @@ public:
     float bugMoveSpeed = -2.0f;
     float bearMoveSpeed = -2.5f;
     float stoneMoveSpeed = -1.5f;
-    float HarmlessDuration = 1.0f;
+    // Shorter than a stomp's bounce takes to bring the player back down to the boss's top,
+    // so the next landing is a fresh contact from above, not one made inside its box.
+    float HarmlessDuration = 0.4f;
     float HarmlessTimeLeft = 0.0f;
     leap::BoxShape* parentBoxCol = nullptr;
     float bossHalfSize = 0.0f;
