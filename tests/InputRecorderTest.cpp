@@ -98,3 +98,32 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {
     EXPECT_NE(unwritable.out.find("cannot write recording"), std::string::npos) << unwritable.out;
     std::filesystem::remove_all(dir);
 }
+
+// Two changes of one key in a frame: the key stands as the last one left it, and the frame
+// sees a press or a release only against how the frame before left it.
+TEST(InputScriptPlay, TheLastEventOfAFrameWins) {
+    struct Case {
+        const char* script;
+        bool held, pressed, released;
+    } cases[] = {
+        {"0 down right\n1 up right\n1 down right\n", true, false, false},
+        {"0 down right\n1 down right\n1 up right\n", false, false, true},
+        {"1 up right\n1 down right\n", true, true, false},
+        {"1 down right\n1 up right\n", false, false, false},
+        {"0 down right\n1 up right\n1 down right\n1 up right\n", false, false, true},
+    };
+    for (const Case& c : cases) {
+        auto parsed = parseInputScript(c.script, "s.txt");
+        ASSERT_TRUE(std::holds_alternative<std::vector<InputEvent>>(parsed)) << c.script;
+        leap::Engine engine;
+        engine.loadSceneNow("t", [](leap::Scene&) {});
+        InputPlayer player(std::get<std::vector<InputEvent>>(std::move(parsed)));
+        player.apply(engine, 0);
+        engine.step();
+        player.apply(engine, 1);
+        const leap::Input& in = engine.input();
+        EXPECT_EQ(in.getKey(leap::Key::Right), c.held) << c.script;
+        EXPECT_EQ(in.getKeyDown(leap::Key::Right), c.pressed) << c.script;
+        EXPECT_EQ(in.getKeyUp(leap::Key::Right), c.released) << c.script;
+    }
+}

@@ -90,10 +90,19 @@ TEST(SdlInputMap, TapBetweenTwoStepsIsNotLost) {
     Frames f;
     f.map.button(InputMap::kKeyboard, DeviceButton::Space, true);
     f.map.button(InputMap::kKeyboard, DeviceButton::Space, false);
+    f.map.button(InputMap::kKeyboard, DeviceButton::Space, true);
     f.next();
     EXPECT_TRUE(f.input.getKeyDown(Key::Space));
+    EXPECT_TRUE(f.input.getKey(Key::Space));
+    // The release and the second press each get a step of their own, in order.
+    f.next();
     EXPECT_TRUE(f.input.getKeyUp(Key::Space));
     EXPECT_FALSE(f.input.getKey(Key::Space));
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Space));
+    f.next();
+    EXPECT_TRUE(f.input.getKey(Key::Space));
+    EXPECT_FALSE(f.map.hasPending());
 }
 
 TEST(SdlInputMap, ActionHeldWhileAnyOfItsButtonsIs) {
