@@ -53,6 +53,12 @@ public:
     }
     // Why the trace could not be written.
     std::string failure() const { return std::generic_category().message(m_error); }
+    // A line for each frame the engine runs, written as the frame ends: a frame that loads
+    // a scene is described in the scene it ran in, so a level's first line is its first frame.
+    void follow(leap::Engine& engine) {
+        if (!m_out) return;
+        engine.setFrameEndHook([this, &engine] { frame(engine, engine.time().frameCount); });
+    }
     void frame(leap::Engine& engine, std::uint64_t frame) {
         if (!m_out) return;
         leap::OrderedJson line;
@@ -220,11 +226,11 @@ int runHeadless(const RunOptions& o) {
     }
     std::uint64_t limit = o.frames.value_or(kHeadlessFrameCap);
     std::uint64_t frame = 0;
+    trace.follow(*s.engine);
     for (; frame < limit; ++frame) {
         s.input->apply(*s.engine, frame);
         s.engine->step();
         recording.frameDone(frame);
-        trace.frame(*s.engine, frame);
         if (!trace.good()) {
             s.engine->shutdown();
             return traceFailed(o, trace);
@@ -290,10 +296,10 @@ int runWindowed(const RunOptions& o) {
     std::uint64_t frames = 0;
     leap::sdl::FrameHooks hooks;
     hooks.beforeFrame = [&](std::uint64_t f) { s.input->apply(*s.engine, f); };
+    trace.follow(*s.engine);
     hooks.afterFrame = [&](std::uint64_t f) {
         frames = f + 1;
         recording.frameDone(f);
-        trace.frame(*s.engine, f);
         if (!trace.good()) return false;
         return !o.frames || frames < *o.frames;
     };

@@ -112,7 +112,14 @@ void Engine::buildScene(std::string name, int index, const std::function<void(Sc
 void Engine::performPendingLoad() {
     if (!m_pendingScene) return;
     PendingLoad load = *m_pendingScene;
+    // The scene's life begins with the next frame: what it schedules as it wakes counts from
+    // that frame's start, as for a scene loaded before the run's first frame.
+    const double time = m_time.time, realtime = m_time.realtime;
+    m_time.time += m_time.deltaTime;
+    m_time.realtime += m_time.unscaledDeltaTime;
     buildScene(load.name, load.index, load.build);
+    m_time.time = time;
+    m_time.realtime = realtime;
 }
 
 void Engine::step(const std::function<void()>& render) {
@@ -171,6 +178,7 @@ void Engine::step(const std::function<void()>& render) {
 
     // 8. End of frame.
     m_scene->flushDestroyed();
+    if (m_frameEndHook) m_frameEndHook();
     performPendingLoad();
     m_input.beginFrame();
     ++m_time.frameCount;

@@ -92,6 +92,9 @@ public:
     // One frame in the fixed order; input for it has been fed already. The render callback
     // runs at step 7 (windowed only).
     void step(const std::function<void()>& render = {});
+    // Runs at the end of every frame, before a scene load it asked for: what the frame ran
+    // in is still there to look at (a trace line of the frame describes the frame).
+    void setFrameEndHook(std::function<void()> hook) { m_frameEndHook = std::move(hook); }
     // The application goes to the background (true) or comes back (false). Saves the store
     // on the way out, so a killed background process loses nothing.
     void applicationPause(bool paused);
@@ -161,6 +164,7 @@ private:
     };
     std::function<void(Scene&)> m_sceneBuild;  // what built the current scene
     std::optional<PendingLoad> m_pendingScene;
+    std::function<void()> m_frameEndHook;
     OrderedList<Animator> m_animators;
     std::uint64_t m_nextAnimatorOrder = 1;
     // The step of every animation pass so far, as runs of equal steps from pass `first` on.
