@@ -8,6 +8,8 @@
 #include "RunLeapling.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/Runner.h"
+#include "content/report/RunReport.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 
@@ -40,6 +42,36 @@ struct RecordedEngine {
     InputRecorder recorder;
     leap::Button* button = nullptr;
     std::uint64_t frame = 0;
+};
+
+// The game from the main menu, headless, with a trace line of every frame kept in memory.
+struct TracedGame {
+    TracedGame() {
+        RunOptions o;
+        o.headless = true;
+        o.scene = "0A";
+        ok = prepareHeadless(o, session) == 0;
+        if (!ok) return;
+        engine().log().setSink([](leap::LogLevel, std::string_view) {});
+        engine().setFrameEndHook([this] {
+            leap::OrderedJson line;
+            line["frame"] = engine().time().frameCount;
+            line["scene"] = engine().sceneName();
+            line["quit"] = engine().quitRequested();
+            addTraceFields(engine(), line);
+            trace.push_back(line.dump());
+        });
+    }
+    leap::Engine& engine() { return *session.engine; }
+    leap::Button* button(const char* name) {
+        leap::GameObject* o = engine().scene().find(name);
+        return o ? o->getComponent<leap::Button>() : nullptr;
+    }
+    leap::Vec2 at(const char* name) { return button(name)->gameObject().getComponent<leap::UIRect>()->canvasRect().center; }
+
+    GameSession session;
+    bool ok = false;
+    std::vector<std::string> trace;
 };
 
 }  // namespace
@@ -126,4 +158,101 @@ TEST(InputScriptPlay, TheLastEventOfAFrameWins) {
         EXPECT_EQ(in.getKeyDown(leap::Key::Right), c.pressed) << c.script;
         EXPECT_EQ(in.getKeyUp(leap::Key::Right), c.released) << c.script;
     }
+}
+
+// Menus played with a mouse, recorded and replayed: buttons slid off, and buttons held while
+// the game hides them, let go without a click in the replay as they did in play.
+TEST(InputRecorder, MenuPathsPlayedByPointerReplayToTheSameTrace) {
+    TracedGame live;
+    ASSERT_TRUE(live.ok);
+    std::ostringstream recording;
+    InputRecorder recorder(recording, live.engine().log());
+    live.engine().input().setListener(&recorder);
+    std::uint64_t frame = 0;
+    auto step = [&](int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            live.engine().step();
+            recorder.setFrame(++frame);
+        }
+    };
+    auto stepUntil = [&](auto&& ready) {
+        for (int i = 0; i < 1500 && !ready(); ++i) step();
+        return ready();
+    };
+    auto active = [&](const char* name) { return [&live, name] { return live.button(name) != nullptr; }; };
+    leap::Input& in = live.engine().input();
+    auto click = [&](const char* name) {
+        in.pointerDown(0, live.at(name));
+        step();
+        in.pointerUp(0, live.at(name));
+        step();
+    };
+    auto key = [&](leap::Key k) {
+        in.setKey(k, true);
+        step();
+        in.setKey(k, false);
+        step();
+    };
+    const leap::Vec2 empty{640, 600};
+
+    ASSERT_TRUE(stepUntil(active("SplashContinueButton"))) << "frame " << frame;
+    click("SplashContinueButton");
+    step(150);
+    // The exit dialog: down on NO, over YES, off into empty space, up: nothing is pressed.
+    key(leap::Key::Escape);
+    ASSERT_TRUE(stepUntil(active("ExitYesButton"))) << "frame " << frame;
+    step(50);
+    ASSERT_EQ(live.engine().ui().hitTest(live.engine().scene(), empty), nullptr);
+    in.pointerDown(0, live.at("ExitNoButton"));
+    step();
+    in.pointerMove(0, live.at("ExitYesButton"));
+    step();
+    in.pointerMove(0, empty);
+    step();
+    in.pointerUp(0, empty);
+    step();
+    // YES held while escape closes the dialog.
+    in.pointerDown(0, live.at("ExitYesButton"));
+    step();
+    const leap::Vec2 yes = live.at("ExitYesButton");
+    key(leap::Key::Escape);
+    ASSERT_TRUE(stepUntil([&] { return live.button("ExitYesButton") == nullptr; })) << "frame " << frame;
+    in.pointerUp(0, yes);
+    step(20);
+    ASSERT_FALSE(live.engine().quitRequested());
+
+    // Into level 1; paused, the menu button held while escape resumes the level.
+    ASSERT_TRUE(stepUntil(active("PlayButton"))) << "frame " << frame;
+    click("PlayButton");
+    ASSERT_TRUE(stepUntil([&] { return live.engine().sceneName() == "0B" && live.button("LevelButton1"); })) << "frame " << frame;
+    step(30);
+    click("LevelButton1");
+    ASSERT_TRUE(stepUntil([&] { return live.engine().sceneName() == "1" && live.button("PauseButton"); })) << "frame " << frame;
+    step(150);
+    click("PauseButton");
+    ASSERT_TRUE(stepUntil(active("PausedMenuButton"))) << "frame " << frame;
+    step(50);
+    in.pointerDown(0, live.at("PausedMenuButton"));
+    step();
+    const leap::Vec2 menu = live.at("PausedMenuButton");
+    key(leap::Key::Escape);
+    ASSERT_TRUE(stepUntil([&] { return live.button("PausedMenuButton") == nullptr; })) << "frame " << frame;
+    in.pointerUp(0, menu);
+    step(100);
+    live.engine().input().setListener(nullptr);
+    ASSERT_EQ(live.engine().sceneName(), "1");
+
+    auto script = parseInputScript(recording.str(), "recording");
+    ASSERT_TRUE(std::holds_alternative<std::vector<InputEvent>>(script))
+        << std::get<InputScriptError>(script).message;
+    TracedGame replay;
+    ASSERT_TRUE(replay.ok);
+    InputPlayer player(std::get<std::vector<InputEvent>>(std::move(script)));
+    for (std::uint64_t f = 0; f < frame; ++f) {
+        player.apply(replay.engine(), f);
+        replay.engine().step();
+    }
+    ASSERT_EQ(replay.trace.size(), live.trace.size());
+    for (std::size_t i = 0; i < live.trace.size(); ++i)
+        ASSERT_EQ(replay.trace[i], live.trace[i]) << "frame " << i << "\n" << recording.str();
 }

@@ -37,8 +37,8 @@ const std::map<std::string, leap::Key, std::less<>>& keyNames() {
 const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
     using A = InputEvent::Action;
     static const std::map<std::string, A, std::less<>> names{
-        {"down", A::Down}, {"up", A::Up}, {"press", A::Press}, {"release", A::Release},
-        {"tap", A::Tap},   {"pause", A::Pause}, {"resume", A::Resume}};
+        {"down", A::Down},   {"up", A::Up},       {"press", A::Press},  {"release", A::Release},
+        {"cancel", A::Cancel}, {"tap", A::Tap}, {"pause", A::Pause}, {"resume", A::Resume}};
     return names;
 }
 
@@ -108,7 +108,7 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         auto action = actionNames().find(actionText);
         if (action == actionNames().end())
             return fail("unknown action " + inQuotes(actionText) +
-                        " (down, up, press, release, tap, pause, resume)");
+                        " (down, up, press, release, cancel, tap, pause, resume)");
         e.action = action->second;
         using A = InputEvent::Action;
         bool wantsTarget = e.action != A::Pause && e.action != A::Resume;
@@ -150,6 +150,7 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
             break;
         case A::Press:
         case A::Release:
+        case A::Cancel:
         case A::Tap: {
             leap::GameObject* object = engine.scene().find(e.target);
             leap::Button* button = object ? object->getComponent<leap::Button>() : nullptr;
@@ -158,11 +159,11 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
                                      ": no active button named " + inQuotes(e.target));
                 break;
             }
+            const bool presses = e.action == A::Press || e.action == A::Tap;
             // As a pointer's press does, a pressed button takes the focus.
-            if (e.action != A::Release && button->navigable && button->interactable)
-                engine.ui().setFocus(button);
-            if (e.action != A::Release) button->press();
-            if (e.action != A::Press) button->release(true);
+            if (presses && button->navigable && button->interactable) engine.ui().setFocus(button);
+            if (presses) button->press();
+            if (e.action != A::Press) button->release(e.action != A::Cancel);
             break;
         }
         case A::Pause:

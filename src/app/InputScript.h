@@ -14,7 +14,8 @@ class Engine;
 
 // Scripted input: "FRAME ACTION TARGET" per line, '#' starts a comment.
 struct InputEvent {
-    enum class Action { Down, Up, Press, Release, Tap, Pause, Resume };
+    // Release lets go of a button over it (a click), Cancel off it (no click).
+    enum class Action { Down, Up, Press, Release, Cancel, Tap, Pause, Resume };
     std::uint64_t frame = 0;
     Action action = Action::Down;
     std::string target;
