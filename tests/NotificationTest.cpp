@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,32 @@ private:
     bool m_available;
 };
 
+// A notification service that takes a call and never answers, until the test lets it go
+// (or a few seconds pass, so a frame loop that waits for it still ends).
+class SilentDisplay : public leap::NotificationDisplay {
+public:
+    struct Line {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int calls = 0;
+        bool inside = false, released = false;
+    };
+    explicit SilentDisplay(std::shared_ptr<Line> line) : m_line(std::move(line)) {}
+    bool show(int, const std::string&, const std::string&, const std::string&) override {
+        std::unique_lock lock(m_line->mutex);
+        ++m_line->calls;
+        m_line->inside = true;
+        m_line->changed.notify_all();
+        m_line->changed.wait_for(lock, std::chrono::seconds(3), [&] { return m_line->released; });
+        m_line->inside = false;
+        return true;
+    }
+    void clearAll() override {}
+
+private:
+    std::shared_ptr<Line> m_line;
+};
+
 // Runs of the game sharing one preference file and one clock.
 class Notifications : public ::testing::Test {
 protected:
@@ -51,15 +80,21 @@ protected:
         fs::remove_all(dir);
     }
     void launch(bool serviceAvailable = true, std::uint64_t seed = 0) {
+        launchWith(std::make_unique<RecordingDisplay>(shown, serviceAvailable), true, seed);
+    }
+    // `settle`: as a headless run, each frame takes the display's answers; else as a window.
+    void launchWith(std::unique_ptr<leap::NotificationDisplay> display, bool settle, std::uint64_t seed = 0,
+                    std::chrono::milliseconds answerWait = leap::DesktopNotifications::kAnswerWait) {
         stop();
         leap::EngineConfig c;
         c.seed = seed;
+        c.settleServices = settle;
         c.prefsFile = dir / "prefs.json";
         auto bridge = std::make_unique<leap::HeadlessPlatformBridge>("test.package");
         platform = bridge.get();
         c.services.platform = std::move(bridge);
-        c.services.notifications = std::make_unique<leap::DesktopNotifications>(
-            std::make_unique<RecordingDisplay>(shown, serviceAvailable), [this] { return now; });
+        c.services.notifications =
+            std::make_unique<leap::DesktopNotifications>(std::move(display), [this] { return now; }, answerWait);
         plugin = static_cast<leap::DesktopNotifications*>(c.services.notifications.get());
         engine = std::make_unique<leap::Engine>(std::move(c));
     }
@@ -109,6 +144,7 @@ TEST_F(Notifications, OneDueWhileClosedShowsAtTheNextStartAndItsTextIsReadOnce) 
     stop();
     now += 3600;  // the game was closed for an hour
     launch(true, 7);
+    engine->step();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].id, first);
     EXPECT_EQ(MyNotification::GetNotificationCallback(*engine), "special noti");
@@ -146,6 +182,41 @@ TEST_F(Notifications, WithoutANotificationServiceOneWarningThenToasts) {
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(platform->toasts(), (std::vector<std::string>{"This is tittle1: Day la mo ta cua noti",
                                                             "This is tittle1: Day la mo ta cua noti"}));
+}
+
+// A notification due at start, and a desktop service that takes the call and never answers:
+// the first frame does not wait for it, and once the service has had its chance the
+// notification is a toast; later ones do not ask the silent service again.
+TEST_F(Notifications, ASilentServiceHoldsUpNoFrameAndTheGameShowsAToast) {
+    launch();
+    openMenu();
+    stop();
+    now += 3600;
+    auto line = std::make_shared<SilentDisplay::Line>();
+    launchWith(std::make_unique<SilentDisplay>(line), false, 0, std::chrono::milliseconds(0));
+    leap::LogCapture log;
+    engine->log().setSink(log.sink());
+    engine->step();
+    {
+        std::unique_lock lock(line->mutex);
+        ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->calls > 0; }));
+        EXPECT_TRUE(line->inside) << "the frame waited for the service's answer";
+    }
+    engine->step();
+    const std::string toast = platform->toasts().empty() ? "" : platform->toasts().front();
+    EXPECT_EQ(platform->toasts().size(), 1u);
+    EXPECT_TRUE(log.contains("does not answer"));
+
+    openMenu();
+    now += 10;
+    engine->step();
+    EXPECT_EQ(platform->toasts(), (std::vector<std::string>{toast, toast}));
+    {
+        std::lock_guard lock(line->mutex);
+        EXPECT_EQ(line->calls, 1);
+        line->released = true;
+    }
+    line->changed.notify_all();
 }
 
 TEST_F(Notifications, AnUnreadableStoredListIsKeptAsideAndReadAsEmpty) {

@@ -7,7 +7,8 @@
 #include "platform/desktop/HttpRemoteConfig.h"
 
 std::optional<std::string> makeDesktopServices(leap::Services& services,
-                                               const std::optional<std::filesystem::path>& dataDir) {
+                                               const std::optional<std::filesystem::path>& dataDir,
+                                               bool windowed) {
     const leap::Settings& settings = services.settings;
     if (!services.platform)
         services.platform = std::make_unique<leap::HeadlessPlatformBridge>(
@@ -32,7 +33,8 @@ std::optional<std::string> makeDesktopServices(leap::Services& services,
     a.uploadUrl = settings.get("LEAPLING_ANALYTICS_URL");
     services.analytics = std::make_unique<leap::FileAnalytics>(std::move(a));
 
-    services.notifications =
-        std::make_unique<leap::DesktopNotifications>(std::make_unique<leap::LibnotifyDisplay>());
+    // Headless runs never ask the desktop: their notifications are toasts, on a fixed frame.
+    services.notifications = std::make_unique<leap::DesktopNotifications>(
+        windowed ? std::make_unique<leap::LibnotifyDisplay>() : nullptr);
     return std::nullopt;
 }

@@ -173,7 +173,7 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     leap::Log settingsLog;
     config.services.settings =
         leap::Settings::load(dataDir ? std::optional(*dataDir / "settings.json") : std::nullopt, settingsLog);
-    if (auto bad = makeDesktopServices(config.services, dataDir)) {
+    if (auto bad = makeDesktopServices(config.services, dataDir, windowed)) {
         std::cerr << "leapling: " << *bad << '\n';
         return 2;
     }
