@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <variant>
 
@@ -255,4 +256,24 @@ TEST(InputRecorder, MenuPathsPlayedByPointerReplayToTheSameTrace) {
     ASSERT_EQ(replay.trace.size(), live.trace.size());
     for (std::size_t i = 0; i < live.trace.size(); ++i)
         ASSERT_EQ(replay.trace[i], live.trace[i]) << "frame " << i << "\n" << recording.str();
+}
+
+// A recording keeps the seed of its run: replayed without --seed it plays the same (the
+// octopus picks its heights at random), and --seed still says otherwise.
+TEST(InputRecorder, ARecordingReplaysWithTheSeedOfItsRun) {
+    std::string pattern = ::testing::TempDir() + "leapling-seed-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string recording = (dir / "r.txt").string();
+    const std::string run = "--headless --level-file " + std::string(LEAP_TEST_DIR) +
+                            "/fixtures/enemy_parade.json --frames 600 --trace - --trace-objects --input ";
+    const std::string script = (dir / "in.txt").string();
+    std::ofstream(script) << "30 down right\n90 up right\n";
+    auto played = runLeapling(run + script + " --seed 2 --record " + recording);
+    ASSERT_EQ(played.status, 0);
+    auto replayed = runLeapling(run + recording);
+    EXPECT_EQ(replayed.out, played.out);
+    auto otherSeed = runLeapling(run + recording + " --seed 3");
+    EXPECT_NE(otherSeed.out, played.out);
+    std::filesystem::remove_all(dir);
 }

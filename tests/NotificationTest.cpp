@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ protected:
         stop();
         leap::EngineConfig c;
         c.seed = seed;
+        c.idSeed = idSeed;
         c.settleServices = settle;
         c.prefsFile = dir / "prefs.json";
         auto bridge = std::make_unique<leap::HeadlessPlatformBridge>("test.package");
@@ -111,6 +113,7 @@ protected:
     std::vector<int> storedIds() { return NotificationData::GetInstance(*engine).notificationID; }
 
     fs::path dir;
+    std::optional<std::uint64_t> idSeed;
     std::int64_t now = 1'700'000'000;
     std::vector<Shown> shown;
     leap::HeadlessPlatformBridge* platform = nullptr;
@@ -217,6 +220,27 @@ TEST_F(Notifications, ASilentServiceHoldsUpNoFrameAndTheGameShowsAToast) {
         line->released = true;
     }
     line->changed.notify_all();
+}
+
+// Ids come from a stream of their own: the same for the same seed, new for a new id seed
+// (a windowed run's, from the clock), and drawing one leaves play's stream where it was.
+TEST_F(Notifications, IdsComeFromAStreamOfTheirOwn) {
+    struct Case {
+        std::uint64_t seed;
+        std::optional<std::uint64_t> idSeed;
+    } cases[] = {{5, std::nullopt}, {5, std::nullopt}, {6, std::nullopt}, {5, 1}, {5, 2}};
+    std::vector<int> ids;
+    for (const Case& c : cases) {
+        idSeed = c.idSeed;
+        launch(true, c.seed);
+        openMenu();
+        ids.push_back(storedIds().at(0));
+        EXPECT_EQ(engine->random().next(), leap::Random(c.seed).next()) << c.seed;
+    }
+    EXPECT_EQ(ids[0], ids[1]);
+    for (std::size_t i = 2; i < ids.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (j != 1) EXPECT_NE(ids[i], ids[j]) << i << " " << j;
 }
 
 TEST_F(Notifications, AnUnreadableStoredListIsKeptAsideAndReadAsEmpty) {

@@ -80,9 +80,10 @@ const char* scriptKeyName(leap::Key key) {
     return "?";
 }
 
-std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
-                                                                          const std::string& label) {
+std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(
+    const std::string& text, const std::string& label, std::optional<std::uint64_t>* seed) {
     std::vector<InputEvent> events;
+    std::optional<std::uint64_t> seedGiven;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -96,6 +97,18 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         std::string frameText, actionText, target, extra;
         if (!(words >> frameText)) continue;
         words >> actionText >> target >> extra;
+        if (frameText == "seed") {
+            if (actionText.empty() || !std::all_of(actionText.begin(), actionText.end(), isDigit) ||
+                !target.empty())
+                return fail("\"seed\" wants one whole number");
+            if (seedGiven) return fail("the seed is given twice");
+            try {
+                seedGiven = std::stoull(actionText);
+            } catch (const std::exception&) {
+                return fail("seed " + inQuotes(actionText) + " is too large");
+            }
+            continue;
+        }
         InputEvent e;
         e.line = number;
         if (frameText.empty() || !std::all_of(frameText.begin(), frameText.end(), isDigit))
@@ -125,13 +138,15 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         e.target = target;
         events.push_back(std::move(e));
     }
+    if (seed) *seed = seedGiven;
     return events;
 }
 
-std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path) {
+std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path,
+                                                                         std::optional<std::uint64_t>* seed) {
     leap::TextFileResult file = leap::TextFile::read(path, kMaxScriptBytes);
     if (!file.text) return InputScriptError{"leapling: input script " + path.string() + " " + file.error};
-    return parseInputScript(*file.text, path.string());
+    return parseInputScript(*file.text, path.string(), seed);
 }
 
 InputPlayer::InputPlayer(std::vector<InputEvent> events) : m_events(std::move(events)) {}

@@ -25,6 +25,8 @@ int cellOf(float x) {
 
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
+      // Kept from the play stream's sequence even when both come from one seed.
+      m_idRandom(config.idSeed.value_or(config.seed ^ 0x9E3779B97F4A7C15ULL)),
       m_prefs(config.prefsFile ? std::make_unique<PreferenceStore>(*config.prefsFile, &m_log)
                                : std::make_unique<PreferenceStore>()),
       m_audio(config.audio ? std::move(config.audio) : std::make_unique<NullAudioOutput>()),

@@ -36,6 +36,8 @@ struct SceneDefinition {
 
 struct EngineConfig {
     std::uint64_t seed = 0;
+    // The stream of ids the services draw (notification ids); from `seed` when absent.
+    std::optional<std::uint64_t> idSeed;
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
     std::unique_ptr<AudioOutput> audio;              // silent when absent
     Services services;                               // local stand-ins when absent
@@ -62,6 +64,8 @@ public:
     PreferenceStore& prefs() { return *m_prefs; }
     Log& log() { return m_log; }
     Random& random() { return m_random; }
+    // Ids for the outside services, a stream apart from play's: drawing one changes no game.
+    Random& idRandom() { return m_idRandom; }
     Services& services() { return m_services; }
     UISystem& ui() { return m_ui; }
     SpriteIndex& sprites() { return m_sprites; }
@@ -146,6 +150,7 @@ private:
     Input m_input;
     Log m_log;
     Random m_random;
+    Random m_idRandom;
     Scheduler m_scheduler;
     std::unique_ptr<PreferenceStore> m_prefs;
     std::unique_ptr<AudioOutput> m_audio;
