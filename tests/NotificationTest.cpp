@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,12 @@ private:
     std::shared_ptr<Line> m_line;
 };
 
+bool isGameMessage(const std::string& title, const std::string& description) {
+    for (const auto& m : NotificationControl::kMessages)
+        if (title == m.title && description == m.description) return true;
+    return false;
+}
+
 // Runs of the game sharing one preference file and one clock.
 class Notifications : public ::testing::Test {
 protected:
@@ -127,14 +134,15 @@ TEST_F(Notifications, ScheduledWhileRunningShowsWhenDue) {
     ASSERT_EQ(storedIds().size(), 1u);
     ASSERT_EQ(plugin->scheduled().size(), 1u);
     EXPECT_EQ(plugin->scheduled()[0].id, storedIds()[0]);
-    EXPECT_EQ(plugin->scheduled()[0].title, "This is tittle1");
+    const std::string title = plugin->scheduled()[0].title;
+    EXPECT_TRUE(isGameMessage(title, plugin->scheduled()[0].description)) << title;
     now += 4;
     engine->step();
     EXPECT_TRUE(shown.empty());
     now += 1;
     engine->step();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "This is tittle1");
+    EXPECT_EQ(shown[0].title, title);
     EXPECT_TRUE(plugin->scheduled().empty());
     // While the game runs, a shown notification leaves nothing on the launching intent.
     EXPECT_EQ(MyNotification::GetNotificationCallback(*engine), "");
@@ -183,8 +191,12 @@ TEST_F(Notifications, WithoutANotificationServiceOneWarningThenToasts) {
     int warnings = 0;
     for (const auto& [level, line] : log.lines) warnings += level == leap::LogLevel::Warning;
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(platform->toasts(), (std::vector<std::string>{"This is tittle1: Day la mo ta cua noti",
-                                                            "This is tittle1: Day la mo ta cua noti"}));
+    ASSERT_EQ(platform->toasts().size(), 2u);
+    for (const std::string& toast : platform->toasts()) {
+        const auto colon = toast.find(": ");
+        ASSERT_NE(colon, std::string::npos) << toast;
+        EXPECT_TRUE(isGameMessage(toast.substr(0, colon), toast.substr(colon + 2))) << toast;
+    }
 }
 
 // A notification due at start, and a desktop service that takes the call and never answers:
@@ -241,6 +253,25 @@ TEST_F(Notifications, IdsComeFromAStreamOfTheirOwn) {
     for (std::size_t i = 2; i < ids.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (j != 1) EXPECT_NE(ids[i], ids[j]) << i << " " << j;
+}
+
+// What a notification says is written for players: short titles, texts that invite back, and
+// every one of them in use.
+TEST_F(Notifications, TheTextsSpeakToPlayers) {
+    std::set<std::string> used;
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        idSeed = seed;
+        launch();
+        openMenu();
+        const auto& e = plugin->scheduled().at(0);
+        EXPECT_TRUE(isGameMessage(e.title, e.description)) << e.title;
+        used.insert(e.title);
+    }
+    EXPECT_EQ(used.size(), NotificationControl::kMessages.size());
+    for (const auto& m : NotificationControl::kMessages) {
+        EXPECT_LE(std::string(m.title).size(), 32u) << m.title;
+        EXPECT_LE(std::string(m.description).size(), 80u) << m.description;
+    }
 }
 
 TEST_F(Notifications, AnUnreadableStoredListIsKeptAsideAndReadAsEmpty) {
