@@ -22,7 +22,7 @@ std::optional<std::string> makeDesktopServices(leap::Services& services,
         return "LEAPLING_ADS is \"" + ads + "\"; it takes on, off or nofill";
 
     services.remoteConfig =
-        std::make_unique<leap::HttpRemoteConfig>(settings.get("LEAPLING_REMOTE_CONFIG_URL"));
+        std::make_unique<leap::HttpRemoteConfig>(settings.get("LEAPLING_REMOTE_CONFIG_URL"), "LEAPLING_REMOTE_CONFIG_URL");
 
     const std::string analytics = settings.get("LEAPLING_ANALYTICS", "on");
     if (analytics != "on" && analytics != "off")
