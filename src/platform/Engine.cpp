@@ -100,6 +100,7 @@ void Engine::loadSceneNow(std::string name, const std::function<void(Scene&)>& b
 
 void Engine::buildScene(std::string name, int index, const std::function<void(Scene&)>& build) {
     m_pendingScene.reset();
+    ++m_sceneLoads;
     m_scene->clearExceptKept();
     m_sceneName = std::move(name);
     m_sceneIndex = index;

@@ -90,6 +90,8 @@ public:
     const std::string& sceneName() const { return m_sceneName; }
     int sceneIndex() const { return m_sceneIndex; }
     bool sceneLoadPending() const { return m_pendingScene.has_value(); }
+    // How many scenes have been loaded: changes with every load, a reload too.
+    std::uint64_t sceneLoads() const { return m_sceneLoads; }
 
     void keepAcrossLoads(GameObject& object) { m_scene->keepAcrossLoads(object); }
 
@@ -162,6 +164,7 @@ private:
     std::vector<SceneDefinition> m_sceneList;
     std::string m_sceneName;
     int m_sceneIndex = -1;
+    std::uint64_t m_sceneLoads = 0;
     struct PendingLoad {
         std::string name;
         int index;

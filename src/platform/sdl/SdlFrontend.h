@@ -48,6 +48,7 @@ private:
     std::shared_ptr<DesktopRequests> m_requests = std::make_shared<DesktopRequests>();
     InputMap m_input;
     TouchControlsPolicy m_touchControls{FrontendOptions::TouchControls::Auto, false};
+    std::uint64_t m_touchControlsScene = 0;  // the scene load its buttons were found in
     std::map<SDL_JoystickID, SDL_GameController*> m_pads;
     bool m_vsync = false;
     bool m_closed = false;
