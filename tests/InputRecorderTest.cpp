@@ -194,6 +194,17 @@ TEST(InputRecorder, MenuPathsPlayedByPointerReplayToTheSameTrace) {
         in.setKey(k, false);
         step();
     };
+    // Held down while escape closes what it is on, then let go where it was.
+    auto holdWhileEscapeHides = [&](const char* name) {
+        const leap::Vec2 where = live.at(name);
+        in.pointerDown(0, where);
+        step();
+        key(leap::Key::Escape);
+        const bool hidden = stepUntil([&] { return live.button(name) == nullptr; });
+        in.pointerUp(0, where);
+        step();
+        return hidden;
+    };
     const leap::Vec2 empty{640, 600};
 
     ASSERT_TRUE(stepUntil(active("SplashContinueButton"))) << "frame " << frame;
@@ -213,12 +224,7 @@ TEST(InputRecorder, MenuPathsPlayedByPointerReplayToTheSameTrace) {
     in.pointerUp(0, empty);
     step();
     // YES held while escape closes the dialog.
-    in.pointerDown(0, live.at("ExitYesButton"));
-    step();
-    const leap::Vec2 yes = live.at("ExitYesButton");
-    key(leap::Key::Escape);
-    ASSERT_TRUE(stepUntil([&] { return live.button("ExitYesButton") == nullptr; })) << "frame " << frame;
-    in.pointerUp(0, yes);
+    ASSERT_TRUE(holdWhileEscapeHides("ExitYesButton")) << "frame " << frame;
     step(20);
     ASSERT_FALSE(live.engine().quitRequested());
 
@@ -233,12 +239,7 @@ TEST(InputRecorder, MenuPathsPlayedByPointerReplayToTheSameTrace) {
     click("PauseButton");
     ASSERT_TRUE(stepUntil(active("PausedMenuButton"))) << "frame " << frame;
     step(50);
-    in.pointerDown(0, live.at("PausedMenuButton"));
-    step();
-    const leap::Vec2 menu = live.at("PausedMenuButton");
-    key(leap::Key::Escape);
-    ASSERT_TRUE(stepUntil([&] { return live.button("PausedMenuButton") == nullptr; })) << "frame " << frame;
-    in.pointerUp(0, menu);
+    ASSERT_TRUE(holdWhileEscapeHides("PausedMenuButton")) << "frame " << frame;
     step(100);
     live.engine().input().setListener(nullptr);
     ASSERT_EQ(live.engine().sceneName(), "1");
