@@ -59,6 +59,15 @@ TEST(InputScriptFile, ParsesEventsAndComments) {
     EXPECT_EQ(events[1].action, InputEvent::Action::Tap);
     EXPECT_EQ(events[1].target, "JumpButton");
     EXPECT_EQ(events[2].action, InputEvent::Action::Pause);
+
+    // A recording's seed line, anywhere among the events; a script without one has none.
+    std::optional<std::uint64_t> seed = 9;
+    auto seeded = parseInputScript("0 down right\nseed 42\n5 up right\n", "s.txt", &seed);
+    ASSERT_TRUE(std::holds_alternative<std::vector<InputEvent>>(seeded));
+    EXPECT_EQ(std::get<std::vector<InputEvent>>(seeded).size(), 2u);
+    EXPECT_EQ(seed, 42u);
+    parseInputScript("0 down right\n", "s.txt", &seed);
+    EXPECT_EQ(seed, std::nullopt);
 }
 
 TEST(InputScriptFile, ErrorsNameTheLine) {
@@ -70,6 +79,9 @@ TEST(InputScriptFile, ErrorsNameTheLine) {
         {"0 pause now", "takes no target"},
         {"5 down left\n3 up left", "comes after"},
         {"0 down left extra", "unexpected"},
+        {"seed x", "s.txt:1: \"seed\" wants one whole number"},
+        {"seed 1 2", "wants one whole number"},
+        {"seed 1\n0 down left\nseed 2", "s.txt:3: the seed is given twice"},
     };
     for (const auto& [text, mention] : cases) {
         auto r = parseInputScript(text, "s.txt");

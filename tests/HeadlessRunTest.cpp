@@ -137,3 +137,43 @@ TEST(HeadlessRun, BadInputExitsWithOneClearLine) {
     }
     EXPECT_EQ(leapling("--check-level " + fixture("tiny.json")).status, 0);
 }
+
+// Level 1 entered from the level selection plays frame for frame as `--scene 1` does, from
+// its first trace line on, when its solution is shifted to the frame the level begins.
+TEST(HeadlessRun, ALevelEnteredFromTheSelectionRunsAsFromTheCommandLine) {
+    TempDir dir;
+    const std::string solution = std::string(LEAP_TEST_DIR) + "/solutions/1.txt";
+    auto levelLines = [](const std::string& out) {
+        std::vector<leap::Json> lines;
+        for (leap::Json& line : jsonLines(out))
+            if (line.value("scene", "") == "1" && line.contains("frame")) lines.push_back(std::move(line));
+        return lines;
+    };
+    const fs::path tap = dir.path() / "tap.txt";
+    std::ofstream(tap) << "5 tap LevelButton1\n";
+    auto entering = levelLines(runLeapling("--headless --scene 0B --frames 60 --trace - --input " + tap.string()).out);
+    ASSERT_FALSE(entering.empty());
+    const std::uint64_t first = entering.front()["frame"].get<std::uint64_t>();
+
+    std::ifstream in(solution);
+    std::ofstream shifted(dir.path() / "shifted.txt");
+    shifted << "5 tap LevelButton1\n";
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::uint64_t frame = 0;
+        std::string action, target;
+        if (words >> frame >> action) shifted << frame + first << ' ' << action << ' ' << (words >> target, target) << '\n';
+    }
+    shifted.close();
+
+    auto direct = levelLines(runLeapling("--headless --scene 1 --trace - --input " + solution).out);
+    auto entered =
+        levelLines(runLeapling("--headless --scene 0B --trace - --input " + (dir.path() / "shifted.txt").string()).out);
+    ASSERT_EQ(direct.size(), entered.size());
+    EXPECT_EQ(direct.front().value("timeText", ""), "100");
+    for (std::size_t i = 0; i < direct.size(); ++i) {
+        direct[i].erase("frame");
+        entered[i].erase("frame");
+        ASSERT_EQ(direct[i], entered[i]) << "level frame " << i;
+    }
+}

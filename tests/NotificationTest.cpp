@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,38 @@ private:
     bool m_available;
 };
 
+// A notification service that takes a call and never answers, until the test lets it go
+// (or a few seconds pass, so a frame loop that waits for it still ends).
+class SilentDisplay : public leap::NotificationDisplay {
+public:
+    struct Line {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int calls = 0;
+        bool inside = false, released = false;
+    };
+    explicit SilentDisplay(std::shared_ptr<Line> line) : m_line(std::move(line)) {}
+    bool show(int, const std::string&, const std::string&, const std::string&) override {
+        std::unique_lock lock(m_line->mutex);
+        ++m_line->calls;
+        m_line->inside = true;
+        m_line->changed.notify_all();
+        m_line->changed.wait_for(lock, std::chrono::seconds(3), [&] { return m_line->released; });
+        m_line->inside = false;
+        return true;
+    }
+    void clearAll() override {}
+
+private:
+    std::shared_ptr<Line> m_line;
+};
+
+bool isGameMessage(const std::string& title, const std::string& description) {
+    for (const auto& m : NotificationControl::kMessages)
+        if (title == m.title && description == m.description) return true;
+    return false;
+}
+
 // Runs of the game sharing one preference file and one clock.
 class Notifications : public ::testing::Test {
 protected:
@@ -51,15 +88,22 @@ protected:
         fs::remove_all(dir);
     }
     void launch(bool serviceAvailable = true, std::uint64_t seed = 0) {
+        launchWith(std::make_unique<RecordingDisplay>(shown, serviceAvailable), true, seed);
+    }
+    // `settle`: as a headless run, each frame takes the display's answers; else as a window.
+    void launchWith(std::unique_ptr<leap::NotificationDisplay> display, bool settle, std::uint64_t seed = 0,
+                    std::chrono::milliseconds answerWait = leap::DesktopNotifications::kAnswerWait) {
         stop();
         leap::EngineConfig c;
         c.seed = seed;
+        c.idSeed = idSeed;
+        c.settleServices = settle;
         c.prefsFile = dir / "prefs.json";
         auto bridge = std::make_unique<leap::HeadlessPlatformBridge>("test.package");
         platform = bridge.get();
         c.services.platform = std::move(bridge);
-        c.services.notifications = std::make_unique<leap::DesktopNotifications>(
-            std::make_unique<RecordingDisplay>(shown, serviceAvailable), [this] { return now; });
+        c.services.notifications =
+            std::make_unique<leap::DesktopNotifications>(std::move(display), [this] { return now; }, answerWait);
         plugin = static_cast<leap::DesktopNotifications*>(c.services.notifications.get());
         engine = std::make_unique<leap::Engine>(std::move(c));
     }
@@ -76,6 +120,7 @@ protected:
     std::vector<int> storedIds() { return NotificationData::GetInstance(*engine).notificationID; }
 
     fs::path dir;
+    std::optional<std::uint64_t> idSeed;
     std::int64_t now = 1'700'000'000;
     std::vector<Shown> shown;
     leap::HeadlessPlatformBridge* platform = nullptr;
@@ -89,14 +134,15 @@ TEST_F(Notifications, ScheduledWhileRunningShowsWhenDue) {
     ASSERT_EQ(storedIds().size(), 1u);
     ASSERT_EQ(plugin->scheduled().size(), 1u);
     EXPECT_EQ(plugin->scheduled()[0].id, storedIds()[0]);
-    EXPECT_EQ(plugin->scheduled()[0].title, "This is tittle1");
+    const std::string title = plugin->scheduled()[0].title;
+    EXPECT_TRUE(isGameMessage(title, plugin->scheduled()[0].description)) << title;
     now += 4;
     engine->step();
     EXPECT_TRUE(shown.empty());
     now += 1;
     engine->step();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "This is tittle1");
+    EXPECT_EQ(shown[0].title, title);
     EXPECT_TRUE(plugin->scheduled().empty());
     // While the game runs, a shown notification leaves nothing on the launching intent.
     EXPECT_EQ(MyNotification::GetNotificationCallback(*engine), "");
@@ -109,6 +155,7 @@ TEST_F(Notifications, OneDueWhileClosedShowsAtTheNextStartAndItsTextIsReadOnce) 
     stop();
     now += 3600;  // the game was closed for an hour
     launch(true, 7);
+    engine->step();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].id, first);
     EXPECT_EQ(MyNotification::GetNotificationCallback(*engine), "special noti");
@@ -144,8 +191,87 @@ TEST_F(Notifications, WithoutANotificationServiceOneWarningThenToasts) {
     int warnings = 0;
     for (const auto& [level, line] : log.lines) warnings += level == leap::LogLevel::Warning;
     EXPECT_EQ(warnings, 1);
-    EXPECT_EQ(platform->toasts(), (std::vector<std::string>{"This is tittle1: Day la mo ta cua noti",
-                                                            "This is tittle1: Day la mo ta cua noti"}));
+    ASSERT_EQ(platform->toasts().size(), 2u);
+    for (const std::string& toast : platform->toasts()) {
+        const auto colon = toast.find(": ");
+        ASSERT_NE(colon, std::string::npos) << toast;
+        EXPECT_TRUE(isGameMessage(toast.substr(0, colon), toast.substr(colon + 2))) << toast;
+    }
+}
+
+// A notification due at start, and a desktop service that takes the call and never answers:
+// the first frame does not wait for it, and once the service has had its chance the
+// notification is a toast; later ones do not ask the silent service again.
+TEST_F(Notifications, ASilentServiceHoldsUpNoFrameAndTheGameShowsAToast) {
+    launch();
+    openMenu();
+    stop();
+    now += 3600;
+    auto line = std::make_shared<SilentDisplay::Line>();
+    launchWith(std::make_unique<SilentDisplay>(line), false, 0, std::chrono::milliseconds(0));
+    leap::LogCapture log;
+    engine->log().setSink(log.sink());
+    engine->step();
+    {
+        std::unique_lock lock(line->mutex);
+        ASSERT_TRUE(line->changed.wait_for(lock, std::chrono::seconds(5), [&] { return line->calls > 0; }));
+        EXPECT_TRUE(line->inside) << "the frame waited for the service's answer";
+    }
+    engine->step();
+    const std::string toast = platform->toasts().empty() ? "" : platform->toasts().front();
+    EXPECT_EQ(platform->toasts().size(), 1u);
+    EXPECT_TRUE(log.contains("does not answer"));
+
+    openMenu();
+    now += 10;
+    engine->step();
+    EXPECT_EQ(platform->toasts(), (std::vector<std::string>{toast, toast}));
+    {
+        std::lock_guard lock(line->mutex);
+        EXPECT_EQ(line->calls, 1);
+        line->released = true;
+    }
+    line->changed.notify_all();
+}
+
+// Ids come from a stream of their own: the same for the same seed, new for a new id seed
+// (a windowed run's, from the clock), and drawing one leaves play's stream where it was.
+TEST_F(Notifications, IdsComeFromAStreamOfTheirOwn) {
+    struct Case {
+        std::uint64_t seed;
+        std::optional<std::uint64_t> idSeed;
+    } cases[] = {{5, std::nullopt}, {5, std::nullopt}, {6, std::nullopt}, {5, 1}, {5, 2}};
+    std::vector<int> ids;
+    for (const Case& c : cases) {
+        idSeed = c.idSeed;
+        launch(true, c.seed);
+        openMenu();
+        ids.push_back(storedIds().at(0));
+        EXPECT_EQ(engine->random().next(), leap::Random(c.seed).next()) << c.seed;
+    }
+    EXPECT_EQ(ids[0], ids[1]);
+    for (std::size_t i = 2; i < ids.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (j != 1) EXPECT_NE(ids[i], ids[j]) << i << " " << j;
+}
+
+// What a notification says is written for players: short titles, texts that invite back, and
+// every one of them in use.
+TEST_F(Notifications, TheTextsSpeakToPlayers) {
+    std::set<std::string> used;
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        idSeed = seed;
+        launch();
+        openMenu();
+        const auto& e = plugin->scheduled().at(0);
+        EXPECT_TRUE(isGameMessage(e.title, e.description)) << e.title;
+        used.insert(e.title);
+    }
+    EXPECT_EQ(used.size(), NotificationControl::kMessages.size());
+    for (const auto& m : NotificationControl::kMessages) {
+        EXPECT_LE(std::string(m.title).size(), 32u) << m.title;
+        EXPECT_LE(std::string(m.description).size(), 80u) << m.description;
+    }
 }
 
 TEST_F(Notifications, AnUnreadableStoredListIsKeptAsideAndReadAsEmpty) {

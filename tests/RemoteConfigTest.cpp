@@ -35,7 +35,8 @@ struct ConfigRun {
         leap::EngineConfig config;
         config.settleServices = settle;
         config.services.remoteConfig =
-            std::make_unique<leap::HttpRemoteConfig>(std::move(url), timeoutMs, std::move(clock));
+            std::make_unique<leap::HttpRemoteConfig>(std::move(url), "LEAPLING_REMOTE_CONFIG_URL", timeoutMs,
+                                                     std::move(clock));
         engine = std::make_unique<leap::Engine>(std::move(config));
         engine->log().setSink(log.sink());
     }
@@ -171,6 +172,24 @@ TEST(RemoteConfig, WithoutAnAddressOneErrorLineAndNothingChanges) {
         EXPECT_EQ(c._pknURL, "");
         EXPECT_FALSE(r.engine->prefs().hasKey("ads_bt"));
         EXPECT_FALSE(r.engine->prefs().hasKey("remote_banner"));
+    }
+}
+
+// A start with no address says why the service is unavailable, in the line before the error,
+// also where ordinary lines are hidden (a window without --verbose).
+TEST(RemoteConfig, WithoutAnAddressAnInformationLineSaysWhichSettingSetsIt) {
+    for (leap::LogLevel shown : {leap::LogLevel::Info, leap::LogLevel::Warning}) {
+        ConfigRun r(std::nullopt, true);
+        r.engine->log().setMinimumLevel(shown);
+        r.start();
+        r.run(3);
+        ASSERT_EQ(r.log.lines.size(), 2u);
+        EXPECT_EQ(r.log.lines[0].first, leap::LogLevel::Info);
+        EXPECT_EQ(r.log.lines[0].second,
+                  "remote configuration: no address is set; LEAPLING_REMOTE_CONFIG_URL sets it");
+        EXPECT_EQ(r.log.lines[1].first, leap::LogLevel::Error);
+        EXPECT_EQ(r.log.lines[1].second,
+                  "Could not resolve all remote configuration dependencies: UnavailableMissing");
     }
 }
 

@@ -90,10 +90,19 @@ TEST(SdlInputMap, TapBetweenTwoStepsIsNotLost) {
     Frames f;
     f.map.button(InputMap::kKeyboard, DeviceButton::Space, true);
     f.map.button(InputMap::kKeyboard, DeviceButton::Space, false);
+    f.map.button(InputMap::kKeyboard, DeviceButton::Space, true);
     f.next();
     EXPECT_TRUE(f.input.getKeyDown(Key::Space));
+    EXPECT_TRUE(f.input.getKey(Key::Space));
+    // The release and the second press each get a step of their own, in order.
+    f.next();
     EXPECT_TRUE(f.input.getKeyUp(Key::Space));
     EXPECT_FALSE(f.input.getKey(Key::Space));
+    f.next();
+    EXPECT_TRUE(f.input.getKeyDown(Key::Space));
+    f.next();
+    EXPECT_TRUE(f.input.getKey(Key::Space));
+    EXPECT_FALSE(f.map.hasPending());
 }
 
 TEST(SdlInputMap, ActionHeldWhileAnyOfItsButtonsIs) {
@@ -209,9 +218,12 @@ TEST(SdlTouchControls, ShownOnTouchHiddenByKeysUnlessForced) {
     }
 }
 
+// The buttons are found once, as the scene loads: one switched off then and on later is
+// hidden as well, and a new scene's buttons replace the old ones.
 TEST(SdlTouchControls, HiddenButtonsLeaveThePictureButKeepWorking) {
     leap::Engine engine;
     leap::Button* jump = nullptr;
+    leap::GameObject* shoot = nullptr;
     engine.loadSceneNow("t", [&](leap::Scene& s) {
         auto& canvas = s.createObject("Canvas");
         canvas.addComponent<leap::Canvas>();
@@ -226,16 +238,37 @@ TEST(SdlTouchControls, HiddenButtonsLeaveThePictureButKeepWorking) {
         jump = &button.addComponent<leap::Button>();
         add("Icon", &button);  // drawn on the button: goes with it
         add("Score", &canvas);
+        shoot = &add("ShootButton", &canvas);
+        shoot->setActive(false);
     });
+    TouchControlsPolicy policy(FrontendOptions::TouchControls::Off, true);
+    policy.sceneLoaded(engine.scene());
+    shoot->setActive(true);
     leap::DrawList list = leap::DrawList::collect(engine);
-    ASSERT_EQ(list.widgets.size(), 3u);
-    TouchControlsPolicy(FrontendOptions::TouchControls::Off, true).apply(list, engine.scene());
+    ASSERT_EQ(list.widgets.size(), 4u);
+    policy.apply(list);
     ASSERT_EQ(list.widgets.size(), 1u);
     EXPECT_EQ(list.widgets[0].id, engine.scene().find("Score")->serial());
 
     engine.input().pointerDown(1, {640, 360});
     engine.step();
     EXPECT_TRUE(jump->isPressed());
+
+    engine.loadSceneNow("u", [&](leap::Scene& s) {
+        auto& canvas = s.createObject("Canvas");
+        canvas.addComponent<leap::Canvas>();
+        canvas.addComponent<leap::UIRect>().stretch = true;
+        auto& left = s.createObject("LeftButton", &canvas);
+        left.addComponent<leap::UIRect>().size = {100, 100};
+        left.addComponent<leap::Image>();
+        canvas.addComponent<leap::Image>();
+    });
+    policy.sceneLoaded(engine.scene());
+    leap::DrawList next = leap::DrawList::collect(engine);
+    ASSERT_EQ(next.widgets.size(), 2u);
+    policy.apply(next);
+    ASSERT_EQ(next.widgets.size(), 1u);
+    EXPECT_EQ(next.widgets[0].id, engine.scene().find("Canvas")->serial());
 }
 
 TEST(SdlInputMap, ReboundKeysSendTheirActionAndACaptureTakesTheNextPress) {

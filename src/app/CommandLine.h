@@ -19,7 +19,7 @@ struct RunOptions {
     bool verbose = false;              // a windowed run shows the ordinary diagnostic lines too
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> record;  // write the run's input as a script
-    std::uint64_t seed = 0;
+    std::optional<std::uint64_t> seed;  // else an input script's, else 0
     std::optional<std::filesystem::path> screenshot;
     std::vector<std::string> checkLevel;  // --check-level paths
     std::vector<std::string> convertLevel;  // --convert-level IN OUT

@@ -7,7 +7,7 @@
 #include "platform/desktop/HttpRemoteConfig.h"
 
 void makeDesktopServices(leap::Services& services, const std::optional<std::filesystem::path>& dataDir,
-                         leap::Log& log) {
+                         leap::Log& log, bool windowed) {
     const leap::Settings& settings = services.settings;
     if (!services.platform)
         services.platform = std::make_unique<leap::HeadlessPlatformBridge>(
@@ -18,8 +18,8 @@ void makeDesktopServices(leap::Services& services, const std::optional<std::file
         services.ads = std::make_unique<leap::HouseAdNetwork>(
             houseAdLook(), ads == "on" ? leap::AdFill::Fill : leap::AdFill::NoFill);
 
-    services.remoteConfig =
-        std::make_unique<leap::HttpRemoteConfig>(settings.get("LEAPLING_REMOTE_CONFIG_URL"));
+    services.remoteConfig = std::make_unique<leap::HttpRemoteConfig>(settings.get("LEAPLING_REMOTE_CONFIG_URL"),
+                                                                     "LEAPLING_REMOTE_CONFIG_URL");
 
     leap::FileAnalytics::Config a;
     a.dir = dataDir;
@@ -27,6 +27,7 @@ void makeDesktopServices(leap::Services& services, const std::optional<std::file
     a.uploadUrl = settings.get("LEAPLING_ANALYTICS_URL");
     services.analytics = std::make_unique<leap::FileAnalytics>(std::move(a));
 
-    services.notifications =
-        std::make_unique<leap::DesktopNotifications>(std::make_unique<leap::LibnotifyDisplay>());
+    // Headless runs never ask the desktop: their notifications are toasts, on a fixed frame.
+    services.notifications = std::make_unique<leap::DesktopNotifications>(
+        windowed ? std::make_unique<leap::LibnotifyDisplay>() : nullptr);
 }

@@ -16,11 +16,9 @@ void InputRecorder::buttonPressed(const leap::Button& b) {
     button("press", b);
 }
 
-// A script's release always clicks; a thumb sliding off a button does not, which a script
-// cannot say. The move buttons act on press and release alone, so nothing the game does
-// depends on the difference there.
-void InputRecorder::buttonReleased(const leap::Button& b, bool) {
-    button("release", b);
+// A thumb that slid off (or pressed elsewhere) lets go without a click: "cancel" says so.
+void InputRecorder::buttonReleased(const leap::Button& b, bool click) {
+    button(click ? "release" : "cancel", b);
 }
 
 void InputRecorder::applicationPaused(bool paused) {

@@ -37,8 +37,8 @@ const std::map<std::string, leap::Key, std::less<>>& keyNames() {
 const std::map<std::string, InputEvent::Action, std::less<>>& actionNames() {
     using A = InputEvent::Action;
     static const std::map<std::string, A, std::less<>> names{
-        {"down", A::Down}, {"up", A::Up}, {"press", A::Press}, {"release", A::Release},
-        {"tap", A::Tap},   {"pause", A::Pause}, {"resume", A::Resume}};
+        {"down", A::Down},   {"up", A::Up},       {"press", A::Press},  {"release", A::Release},
+        {"cancel", A::Cancel}, {"tap", A::Tap}, {"pause", A::Pause}, {"resume", A::Resume}};
     return names;
 }
 
@@ -80,9 +80,10 @@ const char* scriptKeyName(leap::Key key) {
     return "?";
 }
 
-std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
-                                                                          const std::string& label) {
+std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(
+    const std::string& text, const std::string& label, std::optional<std::uint64_t>* seed) {
     std::vector<InputEvent> events;
+    std::optional<std::uint64_t> seedGiven;
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -96,6 +97,18 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         std::string frameText, actionText, target, extra;
         if (!(words >> frameText)) continue;
         words >> actionText >> target >> extra;
+        if (frameText == "seed") {
+            if (actionText.empty() || !std::all_of(actionText.begin(), actionText.end(), isDigit) ||
+                !target.empty())
+                return fail("\"seed\" wants one whole number");
+            if (seedGiven) return fail("the seed is given twice");
+            try {
+                seedGiven = std::stoull(actionText);
+            } catch (const std::exception&) {
+                return fail("seed " + inQuotes(actionText) + " is too large");
+            }
+            continue;
+        }
         InputEvent e;
         e.line = number;
         if (frameText.empty() || !std::all_of(frameText.begin(), frameText.end(), isDigit))
@@ -108,7 +121,7 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         auto action = actionNames().find(actionText);
         if (action == actionNames().end())
             return fail("unknown action " + inQuotes(actionText) +
-                        " (down, up, press, release, tap, pause, resume)");
+                        " (down, up, press, release, cancel, tap, pause, resume)");
         e.action = action->second;
         using A = InputEvent::Action;
         bool wantsTarget = e.action != A::Pause && e.action != A::Resume;
@@ -126,13 +139,15 @@ std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const s
         e.target = target;
         events.push_back(std::move(e));
     }
+    if (seed) *seed = seedGiven;
     return events;
 }
 
-std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path) {
+std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path,
+                                                                         std::optional<std::uint64_t>* seed) {
     leap::TextFileResult file = leap::TextFile::read(path, kMaxScriptBytes);
     if (!file.text) return InputScriptError{"leapling: input script " + path.string() + " " + file.error};
-    return parseInputScript(*file.text, path.string());
+    return parseInputScript(*file.text, path.string(), seed);
 }
 
 InputPlayer::InputPlayer(std::vector<InputEvent> events) : m_events(std::move(events)) {}
@@ -166,6 +181,7 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
             break;
         case A::Press:
         case A::Release:
+        case A::Cancel:
         case A::Tap: {
             leap::GameObject* object = engine.scene().find(e.target);
             leap::Button* button = object ? object->getComponent<leap::Button>() : nullptr;
@@ -174,11 +190,11 @@ void InputPlayer::apply(leap::Engine& engine, std::uint64_t frame) {
                                      ": no active button named " + inQuotes(e.target));
                 break;
             }
+            const bool presses = e.action == A::Press || e.action == A::Tap;
             // As a pointer's press does, a pressed button takes the focus.
-            if (e.action != A::Release && button->navigable && button->interactable)
-                engine.ui().setFocus(button);
-            if (e.action != A::Release) button->press();
-            if (e.action != A::Press) button->release(true);
+            if (presses && button->navigable && button->interactable) engine.ui().setFocus(button);
+            if (presses) button->press();
+            if (e.action != A::Press) button->release(e.action != A::Cancel);
             break;
         }
         case A::Pause:

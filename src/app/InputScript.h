@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,9 +14,11 @@ namespace leap {
 class Engine;
 }
 
-// Scripted input: "FRAME ACTION TARGET" per line, '#' starts a comment.
+// Scripted input: "FRAME ACTION TARGET" per line, '#' starts a comment; "seed N" gives the
+// run's random seed.
 struct InputEvent {
-    enum class Action { Down, Up, Press, Release, Tap, Pause, Resume };
+    // Release lets go of a button over it (a click), Cancel off it (no click).
+    enum class Action { Down, Up, Press, Release, Cancel, Tap, Pause, Resume };
     std::uint64_t frame = 0;
     Action action = Action::Down;
     std::string target;
@@ -34,9 +37,12 @@ struct InputScriptError {
 const char* scriptKeyName(leap::Key key);
 inline constexpr std::string_view kRawKeyPrefix = "key:";
 
-std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
-                                                                          const std::string& label);
-std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(const std::filesystem::path& path);
+// A line "seed N" gives the seed of the recorded run, at most once; it lands in `seed` when
+// asked for.
+std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(
+    const std::string& text, const std::string& label, std::optional<std::uint64_t>* seed = nullptr);
+std::variant<std::vector<InputEvent>, InputScriptError> loadInputScript(
+    const std::filesystem::path& path, std::optional<std::uint64_t>* seed = nullptr);
 
 // Feeds one frame's events to the engine, in file order.
 class InputPlayer {

@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -24,6 +25,11 @@
 namespace {
 
 constexpr std::uint64_t kHeadlessFrameCap = 30000;
+
+std::uint64_t clockSeed() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
 std::filesystem::path assetDir() {
     if (const char* env = std::getenv("LEAPLING_ASSETS")) return env;
@@ -53,6 +59,12 @@ public:
     }
     // Why the trace could not be written.
     std::string failure() const { return std::generic_category().message(m_error); }
+    // A line for each frame the engine runs, written as the frame ends: a frame that loads
+    // a scene is described in the scene it ran in, so a level's first line is its first frame.
+    void follow(leap::Engine& engine) {
+        if (!m_out) return;
+        engine.setFrameEndHook([this, &engine] { frame(engine, engine.time().frameCount); });
+    }
     void frame(leap::Engine& engine, std::uint64_t frame) {
         if (!m_out) return;
         leap::OrderedJson line;
@@ -107,11 +119,11 @@ class Recording {
 public:
     ~Recording() { stop(); }
 
-    bool start(const std::optional<std::filesystem::path>& path, leap::Engine& engine) {
+    bool start(const std::optional<std::filesystem::path>& path, leap::Engine& engine, std::uint64_t seed) {
         if (!path) return true;
         m_file.open(*path, std::ios::binary | std::ios::trunc);
         if (!m_file.good()) return false;
-        m_file << "# input recorded by leapling --record\n";
+        m_file << "# input recorded by leapling --record\nseed " << seed << '\n';
         m_engine = &engine;
         m_recorder = std::make_unique<InputRecorder>(m_file, engine.log());
         engine.input().setListener(m_recorder.get());
@@ -152,8 +164,9 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     }
 
     std::vector<InputEvent> events;
+    std::optional<std::uint64_t> scriptSeed;
     if (o.input) {
-        auto script = loadInputScript(*o.input);
+        auto script = loadInputScript(*o.input, &scriptSeed);
         if (auto* err = std::get_if<InputScriptError>(&script)) {
             std::cerr << err->message << '\n';
             return 2;
@@ -177,14 +190,18 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
     leap::Log settingsLog;
     config.services.settings =
         leap::Settings::load(dataDir ? std::optional(*dataDir / "settings.json") : std::nullopt, settingsLog);
-    makeDesktopServices(config.services, dataDir, settingsLog);
+    makeDesktopServices(config.services, dataDir, settingsLog, windowed);
     config.settleServices = !windowed;
-    config.seed = o.seed;
+    // A recording's seed replays its run; --seed says otherwise.
+    config.seed = o.seed.value_or(scriptSeed.value_or(0));
+    // Notification ids: new each windowed run, the same each headless one.
+    if (windowed) config.idSeed = clockSeed();
     // A headless run without --data-dir never touches the player's saved game.
     if (dataDir) {
         config.prefsFile = *dataDir / "prefs.json";
         config.dataDir = *dataDir;
     }
+    s.seed = config.seed;
     s.engine = std::make_unique<leap::Engine>(std::move(config));
     s.engine->setSceneList(s.content->sceneList(s.engine->log()));
 
@@ -224,17 +241,17 @@ int runHeadless(const RunOptions& o) {
     TraceWriter trace;
     if (!trace.open(o.trace, o.traceObjects)) return traceFailed(o, trace);
     Recording recording;
-    if (!recording.start(o.record, *s.engine)) {
+    if (!recording.start(o.record, *s.engine, s.seed)) {
         std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
         return 2;
     }
     std::uint64_t limit = o.frames.value_or(kHeadlessFrameCap);
     std::uint64_t frame = 0;
+    trace.follow(*s.engine);
     for (; frame < limit; ++frame) {
         s.input->apply(*s.engine, frame);
         s.engine->step();
         recording.frameDone(frame);
-        trace.frame(*s.engine, frame);
         if (!trace.good()) {
             s.engine->shutdown();
             return traceFailed(o, trace);
@@ -293,17 +310,17 @@ int runWindowed(const RunOptions& o) {
     TraceWriter trace;
     if (!trace.open(o.trace, o.traceObjects)) return traceFailed(o, trace);
     Recording recording;
-    if (!recording.start(o.record, *s.engine)) {
+    if (!recording.start(o.record, *s.engine, s.seed)) {
         std::cerr << "leapling: cannot write recording " << o.record->string() << '\n';
         return 2;
     }
     std::uint64_t frames = 0;
     leap::sdl::FrameHooks hooks;
     hooks.beforeFrame = [&](std::uint64_t f) { s.input->apply(*s.engine, f); };
+    trace.follow(*s.engine);
     hooks.afterFrame = [&](std::uint64_t f) {
         frames = f + 1;
         recording.frameDone(f);
-        trace.frame(*s.engine, f);
         if (!trace.good()) return false;
         return !o.frames || frames < *o.frames;
     };

@@ -12,6 +12,7 @@ struct GameSession {
     std::unique_ptr<GameContent> content;
     std::unique_ptr<leap::Engine> engine;
     std::unique_ptr<InputPlayer> input;
+    std::uint64_t seed = 0;  // the run's (--seed, or the input script's)
 };
 
 // What a headless run does before its first frame (level file or scene, store, seed, script),

@@ -25,6 +25,8 @@ int cellOf(float x) {
 
 Engine::Engine(EngineConfig config)
     : m_random(config.seed),
+      // Kept from the play stream's sequence even when both come from one seed.
+      m_idRandom(config.idSeed.value_or(config.seed ^ 0x9E3779B97F4A7C15ULL)),
       m_prefs(config.prefsFile ? std::make_unique<PreferenceStore>(*config.prefsFile, &m_log)
                                : std::make_unique<PreferenceStore>()),
       m_dataDir(std::move(config.dataDir)),
@@ -99,6 +101,7 @@ void Engine::loadSceneNow(std::string name, const std::function<void(Scene&)>& b
 
 void Engine::buildScene(std::string name, int index, const std::function<void(Scene&)>& build) {
     m_pendingScene.reset();
+    ++m_sceneLoads;
     m_scene->clearExceptKept();
     m_sceneName = std::move(name);
     m_sceneIndex = index;
@@ -113,7 +116,14 @@ void Engine::buildScene(std::string name, int index, const std::function<void(Sc
 void Engine::performPendingLoad() {
     if (!m_pendingScene) return;
     PendingLoad load = *m_pendingScene;
+    // The scene's life begins with the next frame: what it schedules as it wakes counts from
+    // that frame's start, as for a scene loaded before the run's first frame.
+    const double time = m_time.time, realtime = m_time.realtime;
+    m_time.time += m_time.deltaTime;
+    m_time.realtime += m_time.unscaledDeltaTime;
     buildScene(load.name, load.index, load.build);
+    m_time.time = time;
+    m_time.realtime = realtime;
 }
 
 void Engine::step(const std::function<void()>& render) {
@@ -172,6 +182,7 @@ void Engine::step(const std::function<void()>& render) {
 
     // 8. End of frame.
     m_scene->flushDestroyed();
+    if (m_frameEndHook) m_frameEndHook();
     performPendingLoad();
     m_input.beginFrame();
     ++m_time.frameCount;

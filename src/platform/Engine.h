@@ -38,6 +38,8 @@ struct SceneDefinition {
 
 struct EngineConfig {
     std::uint64_t seed = 0;
+    // The stream of ids the services draw (notification ids); from `seed` when absent.
+    std::optional<std::uint64_t> idSeed;
     std::optional<std::filesystem::path> prefsFile;  // in memory when absent
     // The folder of the player's other files (see Engine::dataStore); in memory when absent.
     std::optional<std::filesystem::path> dataDir;
@@ -76,6 +78,8 @@ public:
     bool dataStoreOpened(const std::string& fileName) const { return m_dataStores.count(fileName) > 0; }
     Log& log() { return m_log; }
     Random& random() { return m_random; }
+    // Ids for the outside services, a stream apart from play's: drawing one changes no game.
+    Random& idRandom() { return m_idRandom; }
     Services& services() { return m_services; }
     UISystem& ui() { return m_ui; }
     SpriteIndex& sprites() { return m_sprites; }
@@ -100,12 +104,17 @@ public:
     const std::string& sceneName() const { return m_sceneName; }
     int sceneIndex() const { return m_sceneIndex; }
     bool sceneLoadPending() const { return m_pendingScene.has_value(); }
+    // How many scenes have been loaded: changes with every load, a reload too.
+    std::uint64_t sceneLoads() const { return m_sceneLoads; }
 
     void keepAcrossLoads(GameObject& object) { m_scene->keepAcrossLoads(object); }
 
     // One frame in the fixed order; input for it has been fed already. The render callback
     // runs at step 7 (windowed only).
     void step(const std::function<void()>& render = {});
+    // Runs at the end of every frame, before a scene load it asked for: what the frame ran
+    // in is still there to look at (a trace line of the frame describes the frame).
+    void setFrameEndHook(std::function<void()> hook) { m_frameEndHook = std::move(hook); }
     // The application goes to the background (true) or comes back (false). Saves the store
     // on the way out, so a killed background process loses nothing.
     void applicationPause(bool paused);
@@ -157,6 +166,7 @@ private:
     Input m_input;
     Log m_log;
     Random m_random;
+    Random m_idRandom;
     Scheduler m_scheduler;
     std::unique_ptr<PreferenceStore> m_prefs;
     std::optional<std::filesystem::path> m_dataDir;
@@ -172,6 +182,7 @@ private:
     std::vector<SceneDefinition> m_sceneList;
     std::string m_sceneName;
     int m_sceneIndex = -1;
+    std::uint64_t m_sceneLoads = 0;
     struct PendingLoad {
         std::string name;
         int index;
@@ -179,6 +190,7 @@ private:
     };
     std::function<void(Scene&)> m_sceneBuild;  // what built the current scene
     std::optional<PendingLoad> m_pendingScene;
+    std::function<void()> m_frameEndHook;
     OrderedList<Animator> m_animators;
     std::uint64_t m_nextAnimatorOrder = 1;
     // The step of every animation pass so far, as runs of equal steps from pass `first` on.

@@ -36,6 +36,7 @@ std::optional<std::string> Input::takeCaptured() {
 }
 
 void Input::beginFrame() {
+    m_heldBefore = m_held;
     m_pressed.fill(false);
     m_released.fill(false);
     m_pointerEvents.clear();
@@ -43,6 +44,7 @@ void Input::beginFrame() {
 
 void Input::swallowKeys() {
     m_held.fill(false);
+    m_heldBefore.fill(false);
     m_pressed.fill(false);
     m_released.fill(false);
 }
@@ -51,7 +53,8 @@ void Input::setKey(Key key, bool down) {
     auto i = index(key);
     if (m_held[i] == down) return;
     m_held[i] = down;
-    (down ? m_pressed : m_released)[i] = true;
+    m_pressed[i] = down && !m_heldBefore[i];
+    m_released[i] = !down && m_heldBefore[i];
     if (m_listener) m_listener->keyChanged(key, down);
 }
 

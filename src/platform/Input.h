@@ -51,6 +51,8 @@ public:
     // Something over the game (an ad card) took this frame's keys: the game sees none held.
     void swallowKeys();
 
+    // The last change of a key in a frame wins: pressed and released say how the key stands
+    // against the frame before, so an up and a down in one frame leave it held, unchanged.
     void setKey(Key key, bool down);
     bool getKey(Key key) const { return m_held[index(key)]; }
     bool getKeyDown(Key key) const { return m_pressed[index(key)]; }
@@ -88,6 +90,7 @@ private:
     static constexpr std::size_t index(Key k) { return static_cast<std::size_t>(k); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     std::array<bool, kKeys> m_held{};
+    std::array<bool, kKeys> m_heldBefore{};  // as the frame before left it
     std::array<bool, kKeys> m_pressed{};
     std::array<bool, kKeys> m_released{};
     std::vector<PointerEvent> m_pointerEvents;

@@ -18,8 +18,24 @@ const char* levelName(LogLevel level) {
 
 }  // namespace
 
+void Log::reason(std::string_view line) {
+    if (LogLevel::Info >= m_minimum)
+        emit(LogLevel::Info, line);
+    else
+        m_reason = line;
+}
+
 void Log::write(LogLevel level, std::string_view line) {
     if (level < m_minimum) return;
+    if (level >= LogLevel::Warning && !m_reason.empty()) {
+        const std::string reason = std::move(m_reason);
+        m_reason.clear();
+        emit(LogLevel::Info, reason);
+    }
+    emit(level, line);
+}
+
+void Log::emit(LogLevel level, std::string_view line) {
     if (m_sink) {
         m_sink(level, line);
         return;

@@ -22,10 +22,16 @@ public:
     void info(std::string_view line) { write(LogLevel::Info, line); }
     void warning(std::string_view line) { write(LogLevel::Warning, line); }
     void error(std::string_view line) { write(LogLevel::Error, line); }
+    // An information line that says why the next warning or error comes: where ordinary lines
+    // are hidden, it is held back and shown just before that line.
+    void reason(std::string_view line);
 
 private:
+    void emit(LogLevel level, std::string_view line);
+
     Sink m_sink;
     LogLevel m_minimum = LogLevel::Info;
+    std::string m_reason;  // held back until a line it explains
 };
 
 // Keeps lines in memory; for tests and the on-screen console.

@@ -43,9 +43,13 @@ void Button::press() {
 
 void Button::release(bool click) {
     if (m_pressCount == 0) return;
-    --m_pressCount;
     if (InputListener* listener = gameObject().engine().input().listener())
         listener->buttonReleased(*this, click && interactable);
+    letGo(click);
+}
+
+void Button::letGo(bool click) {
+    --m_pressCount;
     for (auto& f : std::vector(onRelease)) f();
     if (click && interactable)
         for (auto& f : std::vector(onClick)) f();
@@ -69,7 +73,8 @@ bool Button::hitTest(Vec2 p) const {
 void Button::onHierarchyActiveChanged() {
     if (!gameObject().activeInHierarchy()) {
         gameObject().engine().ui().forget(this);
-        while (m_pressCount > 0) release(false);
+        // Not input: the game let go of it, and a replay of the run lets go of it the same way.
+        while (m_pressCount > 0) letGo(false);
     }
 }
 
@@ -245,6 +250,7 @@ void UISystem::process(Scene& scene, const Input& input) {
                 current->release(false);
                 if (under) {
                     m_held[e.pointer.id] = under;
+                    if (under->navigable) setFocus(under);
                     under->press();
                 }
                 break;

@@ -81,11 +81,14 @@ private:
     friend class UISystem;
     void onHierarchyActiveChanged() override;
     void onDetach() override;
+    // A release the listener does not hear of.
+    void letGo(bool click);
     int m_pressCount = 0;
 };
 
 // Routes pointers to buttons: each pointer holds at most one button; sliding off releases it
-// and sliding onto another presses that one, as thumbs on a phone expect.
+// and sliding onto another presses that one (which takes the focus, as a press does), as
+// thumbs on a phone expect.
 // Keyboards and gamepads move a focus instead: among the navigable buttons on screen, on the
 // top-most canvas that has any, the nav keys step to the nearest button that way and Accept
 // clicks the focused one. A canvas keeps the button it last had in focus.

@@ -7,7 +7,7 @@
 
 void MyNotification::SendPush(leap::Engine& engine, const std::string& title, const std::string& des,
                               int timeDelay, bool isSpecial, const std::string& callBack) {
-    const int id = engine.random().range(0, INT_MAX);
+    const int id = engine.idRandom().range(0, INT_MAX);
     NotificationData data = NotificationData::GetInstance(engine);
     data.notificationID.push_back(id);
     data.SaveInstance(engine);

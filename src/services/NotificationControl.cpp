@@ -13,6 +13,7 @@ void NotificationControl::CallNoti() {
     log.info("Check noti = 111");
     MyNotification::CancelAllScheduleNotification(engine());
     log.info("Check noti = 222");
-    MyNotification::SendPush(engine(), "This is tittle1", "Day la mo ta cua noti", 5, true, "special noti");
+    const Message& m = kMessages[static_cast<std::size_t>(engine().idRandom().range(0, int(kMessages.size())))];
+    MyNotification::SendPush(engine(), m.title, m.description, 5, true, "special noti");
     log.info("Check noti = 333");
 }

@@ -2,6 +2,7 @@
 
 #include <libnotify/notify.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -56,8 +57,11 @@ void LibnotifyDisplay::clearAll() {
     m_shown.clear();
 }
 
-DesktopNotifications::DesktopNotifications(std::unique_ptr<NotificationDisplay> display, Clock clock)
-    : m_display(std::move(display)), m_clock(clock ? std::move(clock) : Clock(wallClockSeconds)) {}
+DesktopNotifications::DesktopNotifications(std::unique_ptr<NotificationDisplay> display, Clock clock,
+                                           std::chrono::milliseconds answerWait)
+    : m_worker(display ? std::make_unique<NotificationWorker>(std::move(display)) : nullptr),
+      m_answerWait(answerWait),
+      m_clock(clock ? std::move(clock) : Clock(wallClockSeconds)) {}
 
 void DesktopNotifications::attach(Engine& engine) {
     m_engine = &engine;
@@ -66,8 +70,40 @@ void DesktopNotifications::attach(Engine& engine) {
 }
 
 void DesktopNotifications::pump(bool settle) {
-    (void)settle;
     showDue(false);
+    collectAnswers(settle);
+}
+
+void DesktopNotifications::collectAnswers(bool settle) {
+    if (m_asked.empty()) return;
+    using Clock = NotificationWorker::Clock;
+    Clock::time_point until = Clock::time_point::min();
+    if (settle)
+        for (const Asked& a : m_asked) until = std::max(until, a.giveUp);
+    for (const NotificationWorker::Answer& answer : m_worker->answers(until)) {
+        auto asked = std::find_if(m_asked.begin(), m_asked.end(),
+                                  [&](const Asked& a) { return a.ticket == answer.ticket; });
+        if (asked == m_asked.end()) continue;  // given up on already
+        if (!answer.shown) showInGame(asked->entry, false);
+        m_asked.erase(asked);
+    }
+    const Clock::time_point now = Clock::now();
+    std::erase_if(m_asked, [&](const Asked& a) {
+        if (a.giveUp > now) return false;
+        m_silent = true;
+        showInGame(a.entry, true);
+        return true;
+    });
+}
+
+void DesktopNotifications::showInGame(const Entry& e, bool silent) {
+    if (!m_warned) {
+        m_warned = true;
+        m_engine->log().warning(silent ? "the desktop notification service does not answer; notifications "
+                                         "are shown in the game"
+                                       : "no desktop notification service; notifications are shown in the game");
+    }
+    if (auto& platform = m_engine->services().platform) platform->showToast(e.title + ": " + e.description);
 }
 
 void DesktopNotifications::load() {
@@ -169,7 +205,7 @@ void DesktopNotifications::cancelScheduled(std::string_view activity, int id) {
 }
 
 void DesktopNotifications::clearAll() {
-    if (m_display) m_display->clearAll();
+    if (m_worker) m_worker->clearAll();
 }
 
 void DesktopNotifications::showDue(bool atStart) {
@@ -185,16 +221,11 @@ void DesktopNotifications::showDue(bool atStart) {
     save();
     for (const Entry& e : due) {
         const std::string app = e.appName.empty() ? "Leapling" : e.appName;
-        bool shown = m_display && m_display->show(e.id, app, e.title, e.description);
-        if (!shown) {
-            if (!m_warned) {
-                m_warned = true;
-                m_engine->log().warning(
-                    "no desktop notification service; notifications are shown in the game");
-            }
-            if (auto& platform = m_engine->services().platform)
-                platform->showToast(e.title + ": " + e.description);
-        }
+        if (m_worker && !m_silent)
+            m_asked.push_back({m_worker->show(e.id, app, e.title, e.description), e,
+                               NotificationWorker::Clock::now() + m_answerWait});
+        else
+            showInGame(e, m_silent);
         // Opening the game after it fell due is the desktop's tap on it.
         if (atStart && !e.callback.empty())
             if (auto& platform = m_engine->services().platform)

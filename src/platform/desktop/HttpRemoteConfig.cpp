@@ -24,8 +24,10 @@ bool isWebAddress(const std::string& url) {
 
 }  // namespace
 
-HttpRemoteConfig::HttpRemoteConfig(std::optional<std::string> url, long timeoutMs, Clock clock)
+HttpRemoteConfig::HttpRemoteConfig(std::optional<std::string> url, std::string urlSetting, long timeoutMs,
+                                   Clock clock)
     : m_url(std::move(url)),
+      m_urlSetting(std::move(urlSetting)),
       m_timeoutMs(timeoutMs),
       m_clock(clock ? std::move(clock) : Clock(wallClockSeconds)) {}
 
@@ -50,7 +52,13 @@ void HttpRemoteConfig::checkAndFixDependencies(std::function<void(DependencyStat
         status = DependencyStatus::UnavailableMissing;
     else if (!isWebAddress(*m_url))
         status = DependencyStatus::UnavailableInvalid;
-    m_due.push_back([done = std::move(done), status] { done(status); });
+    m_due.push_back([this, done = std::move(done), status] {
+        // The game reports an unavailable service as an error: say first why it is.
+        if (!m_url && m_log)
+            m_log->reason("remote configuration: no address is set" +
+                          (m_urlSetting.empty() ? std::string() : "; " + m_urlSetting + " sets it"));
+        done(status);
+    });
 }
 
 void HttpRemoteConfig::fetch(double cacheExpirationSeconds, std::function<void(TaskResult)> done) {

@@ -23,7 +23,9 @@ class HttpRemoteConfig : public RemoteConfigService {
 public:
     using Clock = std::function<std::int64_t()>;  // seconds since the epoch
 
-    explicit HttpRemoteConfig(std::optional<std::string> url, long timeoutMs = 4000, Clock clock = {});
+    // `urlSetting` names the setting the address comes from, for the line that says it is unset.
+    explicit HttpRemoteConfig(std::optional<std::string> url, std::string urlSetting = {}, long timeoutMs = 4000,
+                              Clock clock = {});
 
     void attach(Engine& engine) override;
     void pump(bool settle) override;
@@ -44,6 +46,7 @@ private:
     void warn(const std::string& line);
 
     std::optional<std::string> m_url;
+    std::string m_urlSetting;
     std::unique_ptr<HttpWorker> m_worker = std::make_unique<HttpWorker>();
     long m_timeoutMs;
     Clock m_clock;

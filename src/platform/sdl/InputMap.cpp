@@ -156,26 +156,31 @@ void InputMap::releaseAll() {
 }
 
 void InputMap::flush(Input& input) {
-    for (const Change& c : m_pending) {
-        switch (c.kind) {
+    // A step sees each key change at most once: a key let go in the same display frame it was
+    // pressed is let go in the next step, so a quick tap still presses.
+    std::set<Key> changed;
+    auto c = m_pending.begin();
+    for (; c != m_pending.end(); ++c) {
+        if (c->kind == Change::Kind::Key && !changed.insert(c->key).second) break;
+        switch (c->kind) {
             case Change::Kind::Key:
-                input.setKey(c.key, c.down);
+                input.setKey(c->key, c->down);
                 break;
             case Change::Kind::PointerDown:
-                input.pointerDown(c.pointer, c.position);
+                input.pointerDown(c->pointer, c->position);
                 break;
             case Change::Kind::PointerMove:
-                input.pointerMove(c.pointer, c.position);
+                input.pointerMove(c->pointer, c->position);
                 break;
             case Change::Kind::PointerUp:
-                input.pointerUp(c.pointer, c.position);
+                input.pointerUp(c->pointer, c->position);
                 break;
             case Change::Kind::Captured:
-                input.captureButton(c.captured);
+                input.captureButton(c->captured);
                 break;
         }
     }
-    m_pending.clear();
+    m_pending.erase(m_pending.begin(), c);
 }
 
 }  // namespace leap::sdl

@@ -77,7 +77,8 @@ public:
     // The window lost focus: everything is let go.
     void releaseAll();
 
-    // Hands the queued changes to the game's input for the coming step.
+    // Hands the queued changes to the game's input for the coming step; a key's second
+    // change waits for the step after.
     void flush(Input& input);
     bool hasPending() const { return !m_pending.empty(); }
 

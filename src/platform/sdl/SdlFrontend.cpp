@@ -189,7 +189,11 @@ int SdlFrontend::run(Engine& engine, const FrameHooks& hooks) {
 
 DrawList SdlFrontend::capture(Engine& engine) {
     DrawList list = DrawList::collect(engine);
-    m_touchControls.apply(list, engine.scene());
+    if (engine.sceneLoads() != m_touchControlsScene) {
+        m_touchControlsScene = engine.sceneLoads();
+        m_touchControls.sceneLoaded(engine.scene());
+    }
+    m_touchControls.apply(list);
     return list;
 }
 

@@ -49,6 +49,7 @@ private:
     InputMap m_input;
     std::uint64_t m_bindingsRevision = 0;
     TouchControlsPolicy m_touchControls{FrontendOptions::TouchControls::Auto, false};
+    std::uint64_t m_touchControlsScene = 0;  // the scene load its buttons were found in
     std::map<SDL_JoystickID, SDL_GameController*> m_pads;
     bool m_vsync = false;
     bool m_closed = false;

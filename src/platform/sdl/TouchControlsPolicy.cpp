@@ -1,7 +1,5 @@
 #include "platform/sdl/TouchControlsPolicy.h"
 
-#include <unordered_set>
-
 #include "platform/Scene.h"
 
 namespace leap::sdl {
@@ -29,17 +27,21 @@ bool TouchControlsPolicy::visible() const {
     return m_touchActive;
 }
 
-void TouchControlsPolicy::apply(DrawList& list, const Scene& scene) const {
-    if (visible()) return;
-    std::unordered_set<std::uint64_t> hidden;
-    auto hide = [&](auto&& self, const GameObject& o) -> void {
-        hidden.insert(o.serial());
+void TouchControlsPolicy::sceneLoaded(const Scene& scene) {
+    m_buttonParts.clear();
+    auto add = [&](auto&& self, const GameObject& o) -> void {
+        m_buttonParts.insert(o.serial());
         for (const GameObject* child : o.children()) self(self, *child);
     };
-    for (std::string_view name : kButtonNames)
-        if (const GameObject* button = scene.find(name)) hide(hide, *button);
-    if (hidden.empty()) return;
-    std::erase_if(list.widgets, [&](const DrawList::Widget& w) { return hidden.count(w.id) > 0; });
+    scene.forEachObject([&](const GameObject& o) {
+        for (std::string_view name : kButtonNames)
+            if (o.name() == name) add(add, o);
+    });
+}
+
+void TouchControlsPolicy::apply(DrawList& list) const {
+    if (visible() || m_buttonParts.empty()) return;
+    std::erase_if(list.widgets, [&](const DrawList::Widget& w) { return m_buttonParts.count(w.id) > 0; });
 }
 
 }  // namespace leap::sdl

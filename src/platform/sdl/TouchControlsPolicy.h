@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <unordered_set>
 
 #include "platform/DrawList.h"
 #include "platform/sdl/Frontend.h"
@@ -25,12 +27,15 @@ public:
     void touchUsed();
     void keyboardOrPadUsed();
     bool visible() const;
+    // Finds the buttons and what is drawn on them, active or not, once per scene.
+    void sceneLoaded(const Scene& scene);
     // Leaves out of the picture the widgets of the buttons (and their children) while hidden.
-    void apply(DrawList& list, const Scene& scene) const;
+    void apply(DrawList& list) const;
 
 private:
     FrontendOptions::TouchControls m_mode;
     bool m_touchActive;
+    std::unordered_set<std::uint64_t> m_buttonParts;  // object serials
 };
 
 }  // namespace leap::sdl
