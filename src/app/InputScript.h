@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,6 +30,12 @@ struct InputScriptError {
 // and the menus' menu-left menu-right menu-up menu-down accept back (the focus moved, the
 // focused button pressed, a dialog closed: what the arrows, Enter / A and escape / B send there).
 const char* scriptKeyName(leap::Key key);
+
+// A script's run ends at its last line. A run that goes on past its last change (keys held to
+// the end) is closed by a line at its last frame that changes nothing when played: the held
+// key said down again, or, with none held, right said up. Tools that go on from a script
+// (the solver's --from) start at the frame after it.
+std::string scriptEndLines(std::uint64_t lastFrame, std::optional<leap::Key> held);
 
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(const std::string& text,
                                                                           const std::string& label);
