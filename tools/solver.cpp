@@ -183,13 +183,17 @@ public:
             ::alarm(0);
             ::unlink(fifo.c_str());
             if (commands < 0) ::_exit(0);
-            Command c;
-            for (;;) {
-                if (!readAll(commands, &c, sizeof c) || c.kind != Command::Expand) ::_exit(0);
-                const pid_t pid = ::fork();
-                if (pid == 0) break;
-            }
+            std::vector<Command> asked;
+            for (Command c; readAll(commands, &c, sizeof c) && c.kind == Command::Expand;) asked.push_back(c);
             ::close(commands);
+            if (asked.empty()) ::_exit(0);
+            // This process goes on as the last of its copies: one fork fewer.
+            Command c = asked.back();
+            for (std::size_t i = 0; i + 1 < asked.size(); ++i)
+                if (::fork() == 0) {
+                    c = asked[i];
+                    break;
+                }
             id = c.child;
             play(c.keys, c.strokes, c.frames);
         }
@@ -336,7 +340,7 @@ public:
                               static_cast<std::uint32_t>(m_o.step)};
                     if (writeAll(commands, &c, sizeof c)) ++asked;
                 }
-                ::close(commands);  // the parent quits once its copies are made
+                ::close(commands);  // the parent goes on as its last copy
             }
             for (std::size_t i = 0; i < asked; ++i) {
                 Report r;
@@ -407,7 +411,7 @@ public:
     const Report& best() const { return m_best; }
 
 private:
-    static constexpr double kCoinWorth = 10;  // in cells of progress, with --stars
+    static constexpr double kCoinWorth = 16;  // in cells of progress, with --stars
     static constexpr double kPastCoin = 3;    // cells past the next coin that still count
 
     struct Node {
@@ -452,13 +456,13 @@ private:
     double score(const Report& r) const {
         const double coins = m_o.stars ? r.coins * kCoinWorth : r.coins * 0.5;
         // A coin off the straight line, a box to knock or a coin a spring reaches is found by
-        // heading for it. A runner is drawn only from near, so that taking a coin always
-        // pays more than the way to the next one costs.
+        // heading for it, a swimmer (who goes any way alike) from further. The pull is
+        // bounded, so that taking a coin always pays more than the way to the next one costs.
         // With every coin asked for, going on past the next coin is no progress.
         double toCoin = 0;
         double progress = r.x;
         if (m_o.stars && r.coinDistance >= 0) {
-            toCoin = m_water ? 2.0 * r.coinDistance : std::min<double>(r.coinDistance, kCoinWorth - 2);
+            toCoin = std::min<double>((m_water ? 2.0 : 1.0) * r.coinDistance, kCoinWorth - 2);
             progress = std::min<double>(r.x, r.coinX + kPastCoin);
         }
         return progress + coins - toCoin + (r.power > 1 ? 2.0 : 0.0);
