@@ -10,8 +10,9 @@
 // a step of the search costs only the frames it plays, never a replay from the start.
 // Candidates are told apart by where the player stands and how it moves; the furthest (and,
 // for stars, the richest) go on.
-// --from plays a script first and searches on from where it ends (a level solved in pieces);
-// --partial writes the best candidate's script when no win is found, to look at or go on from.
+// --from plays a script to its last line and searches on from the next frame (a level solved
+// in pieces); --partial writes the best candidate's script when no win is found, closed by a
+// line at the frame it reached, to look at or go on from.
 // Exit status: 0 with the script written, 1 when none was found within the budget, 2 for a
 // bad command line or level.
 
@@ -351,7 +352,8 @@ public:
             std::vector<Report> kept = choose(next);
             for (const Report& r : next) {
                 const bool wins = r.won && (!m_o.stars || r.stars >= 3);
-                if (wins && (m_found < 0 || r.frame < m_foundFrame)) {
+                if (wins &&
+                    (m_found < 0 || r.frame < m_foundFrame || (r.frame == m_foundFrame && r.id < m_found))) {
                     m_found = r.id;
                     m_foundFrame = r.frame;
                     m_foundStars = r.stars;
