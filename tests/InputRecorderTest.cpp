@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,6 +108,29 @@ TEST(InputRecorder, WritesEachInputInTheFrameItActsIn) {
     ASSERT_TRUE(std::holds_alternative<std::vector<InputEvent>>(parsed))
         << std::get<InputScriptError>(parsed).message;
     EXPECT_EQ(std::get<std::vector<InputEvent>>(parsed).size(), 8u);
+}
+
+TEST(InputRecorder, EndsItsScriptAtTheRunsLastFrame) {
+    // Keys held to the end carry the run past its last change: the closing line says where
+    // it stopped, and changes nothing when played.
+    struct Case {
+        bool holdRight;
+        const char* ending;
+    };
+    const Case cases[] = {{true, "# the run ends at frame 4\n4 down right\n"},
+                          {false, "# the run ends at frame 4\n4 up right\n"}};
+    for (const Case& c : cases) {
+        RecordedEngine r;
+        r.engine.input().setKey(leap::Key::Up, true);
+        r.step();
+        r.engine.input().setKey(leap::Key::Up, false);
+        r.engine.input().setKey(leap::Key::Right, c.holdRight);
+        for (int f = 0; f < 4; ++f) r.step();
+        r.recorder.finish(r.engine.input());
+        const std::string text = r.out.str();
+        ASSERT_GE(text.size(), std::strlen(c.ending)) << text;
+        EXPECT_EQ(text.substr(text.size() - std::strlen(c.ending)), c.ending) << text;
+    }
 }
 
 TEST(InputRecorder, ARecordedRunReplaysToTheSameTrace) {

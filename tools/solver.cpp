@@ -10,8 +10,9 @@
 // a step of the search costs only the frames it plays, never a replay from the start.
 // Candidates are told apart by where the player stands and how it moves; the furthest (and,
 // for stars, the richest) go on.
-// --from plays a script first and searches on from where it ends (a level solved in pieces);
-// --partial writes the best candidate's script when no win is found, to look at or go on from.
+// --from plays a script to its last line and searches on from the next frame (a level solved
+// in pieces); --partial writes the best candidate's script when no win is found, closed by a
+// line at the frame it reached, to look at or go on from.
 // Exit status: 0 with the script written, 1 when none was found within the budget, 2 for a
 // bad command line or level.
 
@@ -39,6 +40,7 @@
 #include "app/Runner.h"
 #include "content/report/RunReport.h"
 #include "items/CollectableCoin.h"
+#include "items/RewardBox.h"
 #include "level/LevelManager.h"
 #include "platform/TextFile.h"
 #include "player/PlayerController.h"
@@ -64,7 +66,9 @@ struct Report {
     std::int32_t grounded = 0;
     std::int32_t power = 0;
     std::int32_t water = 0;
-    float coinDistance = -1;  // to the nearest coin still there, -1 for none
+    float coinDistance = -1;     // to the next coin to take (below), -1 for none
+    float coinX = 0;             // where that coin is
+    std::int32_t coinsLeft = 0;  // coins still to be had: loose coins and knocks left in boxes
 };
 
 struct Command {
@@ -72,6 +76,24 @@ struct Command {
     std::int64_t child = 0;
     std::uint8_t keys = 0;
     std::uint8_t strokes = 0;
+    std::uint32_t frames = 0;
+};
+
+// What a candidate does for a step: the keys it holds and its swim strokes.
+struct Move {
+    std::uint8_t keys;
+    std::uint8_t strokes;
+};
+
+// Each copy of a copy costs the kernel more to fork (its memory map's history grows with every
+// generation), so a candidate this many copies deep is made afresh: the first process forks
+// once more and plays the candidate's moves again, which the game's determinism makes the same.
+constexpr int kFreshAfter = 8;
+
+// Asks the first process for such a copy; `moves` moves of `frames` frames each follow it.
+struct Replay {
+    std::int64_t child = 0;
+    std::uint32_t moves = 0;
     std::uint32_t frames = 0;
 };
 
@@ -102,6 +124,12 @@ struct Options {
     bool shoot = false;
 };
 
+std::optional<leap::Key> heldKey(std::uint8_t keys) {
+    for (const auto& [bit, key] : kKeys)
+        if (keys & bit) return key;
+    return std::nullopt;
+}
+
 bool writeAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -126,11 +154,23 @@ bool readAll(int fd, void* data, std::size_t size) {
     return true;
 }
 
+LevelManager* levelOf(leap::Engine& engine) {
+    return engine.scene().findObjectOfType<LevelManager>();
+}
+bool isWon(leap::Engine& engine) {
+    const LevelManager* lm = levelOf(engine);
+    return lm && (lm->gameState == GameStates::Winning || lm->gameState == GameStates::WonScreen);
+}
+bool isLost(leap::Engine& engine) {
+    const LevelManager* lm = levelOf(engine);
+    return !lm || lm->gameState == GameStates::Dying;
+}
+
 // One candidate: the game stepped to where its keys brought it.
 class Candidate {
 public:
-    Candidate(GameSession& game, const fs::path& dir, int results, std::uint64_t frame)
-        : m_game(game), m_dir(dir), m_results(results), m_frame(frame) {}
+    Candidate(GameSession& game, const fs::path& dir, int results, std::uint64_t frame, bool stars)
+        : m_game(game), m_dir(dir), m_results(results), m_frame(frame), m_stars(stars) {}
 
     // Reports, then serves commands until told to quit; an expansion forks a copy that plays
     // on and serves in its turn. Never returns.
@@ -146,15 +186,34 @@ public:
             ::alarm(0);
             ::unlink(fifo.c_str());
             if (commands < 0) ::_exit(0);
-            Command c;
-            for (;;) {
-                if (!readAll(commands, &c, sizeof c) || c.kind != Command::Expand) ::_exit(0);
-                const pid_t pid = ::fork();
-                if (pid == 0) break;
-            }
+            std::vector<Command> asked;
+            for (Command c; readAll(commands, &c, sizeof c) && c.kind == Command::Expand;) asked.push_back(c);
             ::close(commands);
+            if (asked.empty()) ::_exit(0);
+            // This process goes on as the last of its copies: one fork fewer.
+            Command c = asked.back();
+            for (std::size_t i = 0; i + 1 < asked.size(); ++i)
+                if (::fork() == 0) {
+                    c = asked[i];
+                    break;
+                }
             id = c.child;
             play(c.keys, c.strokes, c.frames);
+        }
+    }
+
+    // The first process: on each request, forks a copy that plays the moves asked for from
+    // here and serves as that candidate. Never returns.
+    [[noreturn]] void serveCopies(int requests) {
+        for (;;) {
+            Replay r;
+            if (!readAll(requests, &r, sizeof r)) ::_exit(0);
+            std::vector<Move> moves(r.moves);
+            if (r.moves > 0 && !readAll(requests, moves.data(), moves.size() * sizeof(Move))) ::_exit(0);
+            if (::fork() != 0) continue;
+            ::close(requests);
+            for (const Move& m : moves) play(m.keys, m.strokes, r.frames);
+            serve(r.child);
         }
     }
 
@@ -176,15 +235,9 @@ private:
         ++m_frame;
     }
 
-    LevelManager* level() const { return m_game.engine->scene().findObjectOfType<LevelManager>(); }
-    bool won() const {
-        const LevelManager* lm = level();
-        return lm && (lm->gameState == GameStates::Winning || lm->gameState == GameStates::WonScreen);
-    }
-    bool dead() const {
-        const LevelManager* lm = level();
-        return !lm || lm->gameState == GameStates::Dying;
-    }
+    LevelManager* level() const { return levelOf(*m_game.engine); }
+    bool won() const { return isWon(*m_game.engine); }
+    bool dead() const { return isLost(*m_game.engine); }
     bool over() const { return won() || dead(); }
 
     Report report(std::int64_t id) const {
@@ -207,27 +260,51 @@ private:
             r.grounded = pc->isGrounded ? 1 : 0;
             r.power = static_cast<std::int32_t>(pc->playerState);
             if (pc->isDying) r.alive = 0;
-            // Only the water search heads for coins; a land level's candidates skip the walk.
-            if (r.water)
-                m_game.engine->scene().forEachOfType<CollectableCoin>([&](const CollectableCoin& coin) {
-                    const leap::Vec3 c = coin.gameObject().position();
-                    const float d = std::hypot(c.x - p.x, c.y - p.y);
-                    if (r.coinDistance < 0 || d < r.coinDistance) r.coinDistance = d;
-                });
+            // Only a search for every coin looks at them; a plain win skips the walk.
+            if (m_stars) countCoins(r, p);
         }
         return r;
+    }
+
+    // The coins still to be had: loose coins, and coin boxes (hidden ones too) that a knock
+    // from below pays; a box whose time ran out pays once more. The next to take is the one
+    // furthest left, the first that the view's left edge would switch off; of a column, the
+    // nearest.
+    void countCoins(Report& r, leap::Vec3 p) const {
+        float nextColumn = 0;
+        auto near = [&](leap::Vec3 c) {
+            const float d = std::hypot(c.x - p.x, c.y - p.y);
+            const float column = std::floor(c.x);
+            if (r.coinDistance < 0 || column < nextColumn || (column == nextColumn && d < r.coinDistance)) {
+                r.coinDistance = d;
+                r.coinX = c.x;
+                nextColumn = column;
+            }
+        };
+        const leap::Scene& scene = m_game.engine->scene();
+        scene.forEachOfType<CollectableCoin>([&](const CollectableCoin& coin) {
+            ++r.coinsLeft;
+            near(coin.gameObject().position());
+        });
+        scene.forEachOfType<RewardBox>([&](const RewardBox& box) {
+            if (box.rewardtype != RewardBox::RewardType::Coin || box.expired || box.knocksLeft <= 0) return;
+            r.coinsLeft += box.expiryRunning && box.secondsFromExpiry <= 0 ? 1 : box.knocksLeft;
+            near(box.gameObject().position());
+        });
     }
 
     GameSession& m_game;
     fs::path m_dir;
     int m_results;
     std::uint64_t m_frame = 0;
+    bool m_stars = false;
 };
 
 // The search, in the first process: it holds no game, only the tree of what was tried.
 class Search {
 public:
-    Search(const Options& o, const fs::path& dir, int results) : m_o(o), m_dir(dir), m_results(results) {}
+    Search(const Options& o, const fs::path& dir, int results, int copies)
+        : m_o(o), m_dir(dir), m_results(results), m_copies(copies) {}
 
     // The winning candidate's id, or -1.
     std::int64_t run(const Report& first) {
@@ -245,7 +322,8 @@ public:
                 m_actions.push_back({static_cast<std::uint8_t>(keys), 0});
         }
         if (m_o.shoot) m_actions.push_back({static_cast<std::uint8_t>(kRight | kSpace), 0});
-        m_nodes[first.id] = {-1, 0, 0, 0};
+        m_nodes[first.id] = {-1, 0, 0, 0, 0};
+        m_best = first;
         std::vector<Report> beam{first};
         const auto start = std::chrono::steady_clock::now();
         while (!beam.empty()) {
@@ -257,14 +335,15 @@ public:
             for (const Report& parent : beam) {
                 const int commands = ::open((m_dir / std::to_string(parent.id)).c_str(), O_WRONLY);
                 if (commands < 0) continue;
+                const int generation = m_nodes.at(parent.id).generation + 1;
                 for (const Move& move : m_actions) {
                     const std::int64_t child = m_nextId++;
-                    m_nodes[child] = {parent.id, move.keys, move.strokes, parent.frame};
+                    m_nodes[child] = {parent.id, move.keys, move.strokes, parent.frame, generation};
                     Command c{Command::Expand, child, move.keys, move.strokes,
                               static_cast<std::uint32_t>(m_o.step)};
                     if (writeAll(commands, &c, sizeof c)) ++asked;
                 }
-                ::close(commands);  // the parent quits once its copies are made
+                ::close(commands);  // the parent goes on as its last copy
             }
             for (std::size_t i = 0; i < asked; ++i) {
                 Report r;
@@ -275,7 +354,8 @@ public:
             std::vector<Report> kept = choose(next);
             for (const Report& r : next) {
                 const bool wins = r.won && (!m_o.stars || r.stars >= 3);
-                if (wins && (m_found < 0 || r.frame < m_foundFrame)) {
+                if (wins &&
+                    (m_found < 0 || r.frame < m_foundFrame || (r.frame == m_foundFrame && r.id < m_found))) {
                     m_found = r.id;
                     m_foundFrame = r.frame;
                     m_foundStars = r.stars;
@@ -291,6 +371,7 @@ public:
                 return m_found;
             }
             beam = std::move(kept);
+            if (!refresh(beam)) return -1;
             m_best = beam.empty() ? m_best : beam.front();
         }
         for (const Report& r : beam) quit(r.id);
@@ -321,6 +402,12 @@ public:
         return text;
     }
 
+    // The keys the candidate holds at its end.
+    std::uint8_t keysAtEnd(std::int64_t id, std::uint8_t heldAtStart) const {
+        const Node& n = m_nodes.at(id);
+        return n.parent >= 0 ? n.keys : heldAtStart;
+    }
+
     std::uint64_t foundFrame() const { return m_foundFrame; }
     int foundStars() const { return m_foundStars; }
     int depth() const { return m_depth; }
@@ -328,29 +415,72 @@ public:
     const Report& best() const { return m_best; }
 
 private:
+    static constexpr double kCoinWorth = 16;  // in cells of progress, with --stars
+    static constexpr double kPastCoin = 3;    // cells past the next coin that still count
+
     struct Node {
         std::int64_t parent;
         std::uint8_t keys;
         std::uint8_t strokes;
         std::uint64_t frame;  // where its keys start
-    };
-    struct Move {
-        std::uint8_t keys;
-        std::uint8_t strokes;
+        int generation;       // copies of copies since the first process
     };
 
-    double score(const Report& r) const {
-        const double coins = m_o.stars ? r.coins * 8.0 : r.coins * 0.5;
-        // A swimmer reaches a coin off the straight line by heading for it.
-        const double toCoin = m_water && m_o.stars && r.coinDistance >= 0 ? 2.0 * r.coinDistance : 0.0;
-        return r.x + coins - toCoin + (r.power > 1 ? 2.0 : 0.0);
+    // Candidates copied too many times over are made afresh, under new ids; false when the
+    // first process is gone.
+    bool refresh(std::vector<Report>& beam) {
+        std::map<std::int64_t, std::size_t> asked;  // new id -> place in the beam
+        for (std::size_t i = 0; i < beam.size(); ++i) {
+            const Node& node = m_nodes.at(beam[i].id);
+            if (node.generation < kFreshAfter) continue;
+            std::vector<Move> moves;
+            for (std::int64_t n = beam[i].id; m_nodes.at(n).parent >= 0; n = m_nodes.at(n).parent)
+                moves.push_back({m_nodes.at(n).keys, m_nodes.at(n).strokes});
+            std::reverse(moves.begin(), moves.end());
+            const std::int64_t fresh = m_nextId++;
+            Node copy = node;
+            copy.generation = 0;
+            m_nodes[fresh] = copy;
+            const Replay r{fresh, static_cast<std::uint32_t>(moves.size()),
+                           static_cast<std::uint32_t>(m_o.step)};
+            if (!writeAll(m_copies, &r, sizeof r) ||
+                !writeAll(m_copies, moves.data(), moves.size() * sizeof(Move)))
+                return false;
+            quit(beam[i].id);
+            asked[fresh] = i;
+        }
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            Report r;
+            if (!readAll(m_results, &r, sizeof r) || !asked.count(r.id)) return false;
+            beam[asked[r.id]] = r;
+        }
+        return true;
     }
+
+    double score(const Report& r) const {
+        const double coins = m_o.stars ? r.coins * kCoinWorth : r.coins * 0.5;
+        // A coin off the straight line, a box to knock or a coin a spring reaches is found by
+        // heading for it, a swimmer (who goes any way alike) from further. The pull is
+        // bounded, so that taking a coin always pays more than the way to the next one costs.
+        // With every coin asked for, going on past the next coin is no progress.
+        double toCoin = 0;
+        double progress = r.x;
+        if (m_o.stars && r.coinDistance >= 0) {
+            toCoin = std::min<double>((m_water ? 2.0 : 1.0) * r.coinDistance, kCoinWorth - 2);
+            progress = std::min<double>(r.x, r.coinX + kPastCoin);
+        }
+        return progress + coins - toCoin + (r.power > 1 ? 2.0 : 0.0);
+    }
+
+    // With every coin asked for, a candidate that let one go (left behind, or a box's time
+    // run out) can no longer win.
+    bool lostCoins(const Report& r) const { return m_o.stars && r.coins + r.coinsLeft < r.coinsInLevel; }
 
     // The living candidates, one per place and motion, best first, at most the beam's width.
     std::vector<Report> choose(const std::vector<Report>& reports) const {
         std::map<std::array<int, 6>, Report> byPlace;
         for (const Report& r : reports) {
-            if (!r.alive || r.won) continue;
+            if (!r.alive || r.won || lostCoins(r)) continue;
             const std::array<int, 6> place{static_cast<int>(std::floor(r.x * 2)),
                                            static_cast<int>(std::floor(r.y * 2)),
                                            (r.vx > 0.5f) - (r.vx < -0.5f),
@@ -358,21 +488,21 @@ private:
                                            r.power,
                                            m_o.stars ? r.coins : 0};
             auto [it, added] = byPlace.try_emplace(place, r);
-            if (!added && score(r) > score(it->second)) it->second = r;
+            if (!added && better(r, it->second)) it->second = r;
         }
         std::vector<Report> ranked;
         for (auto& [place, r] : byPlace) ranked.push_back(r);
-        std::sort(ranked.begin(), ranked.end(), [&](const Report& a, const Report& b) {
-            return score(a) != score(b) ? score(a) > score(b) : a.id < b.id;
-        });
+        std::sort(ranked.begin(), ranked.end(),
+                  [&](const Report& a, const Report& b) { return better(a, b); });
         const auto width = static_cast<std::size_t>(m_o.beam);
-        if (!m_water || ranked.size() <= width) {
+        if (!(m_water || m_o.stars) || ranked.size() <= width) {
             if (ranked.size() > width) ranked.resize(width);
             return ranked;
         }
-        // A swimmer can go high or low, and waits for a gate to open: the best few of every
-        // region of the level go on first, so a route above or behind the front is not lost
-        // to many copies of the one in front.
+        // A swimmer can go high or low, and waits for a gate to open; a runner after every
+        // coin waits on a spring or under a box: the best few of every region of the level go
+        // on first, so a route above or behind the front is not lost to many copies of the
+        // one in front.
         const std::size_t perRegion = std::max<std::size_t>(1, width / 8);
         std::map<std::pair<int, int>, std::size_t> inRegion;
         std::vector<Report> kept;
@@ -384,10 +514,15 @@ private:
         }
         for (const Report& r : rest)
             if (kept.size() < width) kept.push_back(r);
-        std::stable_sort(kept.begin(), kept.end(), [&](const Report& a, const Report& b) {
-            return score(a) != score(b) ? score(a) > score(b) : a.id < b.id;
-        });
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](const Report& a, const Report& b) { return better(a, b); });
         return kept;
+    }
+
+    // Ties go to the first made, so the search does not hang on the order reports arrive in.
+    bool better(const Report& a, const Report& b) const {
+        const double sa = score(a), sb = score(b);
+        return sa != sb ? sa > sb : a.id < b.id;
     }
 
     void quit(std::int64_t id) const {
@@ -399,6 +534,7 @@ private:
     const Options& m_o;
     fs::path m_dir;
     int m_results;
+    int m_copies;
     std::vector<Move> m_actions;
     bool m_water = false;
     std::map<std::int64_t, Node> m_nodes;
@@ -503,6 +639,12 @@ int main(int argc, char** argv) {
         }
         for (const auto& [bit, key] : kKeys)
             if (game.engine->input().getKey(key)) held |= bit;
+        if (isWon(*game.engine) || isLost(*game.engine)) {
+            std::cerr << "leapling-solver: the run of " << options->run.input->string() << " is "
+                      << (isWon(*game.engine) ? "won" : "lost") << " by its last frame, " << played - 1
+                      << "; there is nothing to go on from\n";
+            return 1;
+        }
         std::ifstream in(*options->run.input, std::ios::binary);
         for (std::string line; std::getline(in, line);)
             if (!line.empty() && line[0] != '#') prefix += line + "\n";
@@ -521,19 +663,28 @@ int main(int argc, char** argv) {
     ::signal(SIGCHLD, SIG_IGN);
     ::signal(SIGPIPE, SIG_IGN);
 
+    // The first process stays where the search starts and makes the candidates that are
+    // made afresh; the first candidate is one of them.
+    const fs::path requests = dir / "copies";
+    ::mkfifo(requests.c_str(), 0600);
     const pid_t first = ::fork();
     if (first == 0) {
         ::close(results[0]);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        Candidate(game, dir, results[1], played).serve(0);
+        const int fd = ::open(requests.c_str(), O_RDONLY);
+        if (fd < 0) ::_exit(0);
+        Candidate(game, dir, results[1], played, options->stars).serveCopies(fd);
     }
     ::close(results[1]);
+    const int copies = first < 0 ? -1 : ::open(requests.c_str(), O_WRONLY);
+    const Replay firstCandidate{0, 0, 0};
     Report start;
-    if (first < 0 || !readAll(results[0], &start, sizeof start)) {
+    if (copies < 0 || !writeAll(copies, &firstCandidate, sizeof firstCandidate) ||
+        !readAll(results[0], &start, sizeof start)) {
         std::cerr << "leapling-solver: the game did not start\n";
         return 2;
     }
-    Search search(*options, dir, results[0]);
+    Search search(*options, dir, results[0], copies);
     const std::int64_t found = search.run(start);
     fs::remove_all(dir, ec);
 
@@ -548,6 +699,9 @@ int main(int argc, char** argv) {
             partial << "# the best try, " << best.coins << " coins at x " << best.x
                     << ", by leapling-solver\n"
                     << prefix << search.script(best.id, held);
+            // Its keys may have carried it on since their last change: the script says where
+            // it stopped, so --from goes on from there.
+            if (best.frame > 0) partial << scriptEndLines(best.frame - 1, heldKey(search.keysAtEnd(best.id, held)));
             if (std::string why; !leap::TextFile::write(*options->partial, partial.str(), why)) {
                 std::cerr << "leapling-solver: cannot write " << options->partial->string() << " (" << why
                           << ")\n";

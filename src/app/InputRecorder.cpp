@@ -5,11 +5,20 @@
 
 #include "app/InputScript.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
 
 void InputRecorder::keyChanged(leap::Key key, bool down) {
     m_out << m_frame << (down ? " down " : " up ") << scriptKeyName(key) << '\n';
+}
+
+void InputRecorder::finish(const leap::Input& input) {
+    if (m_frame == 0) return;
+    std::optional<leap::Key> held;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(leap::Key::Count) && !held; ++k)
+        if (input.getKey(static_cast<leap::Key>(k))) held = static_cast<leap::Key>(k);
+    m_out << scriptEndLines(m_frame - 1, held);
 }
 
 void InputRecorder::buttonPressed(const leap::Button& b) {

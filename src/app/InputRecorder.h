@@ -6,6 +6,7 @@
 #include "platform/InputListener.h"
 
 namespace leap {
+class Input;
 class Log;
 }
 
@@ -18,6 +19,8 @@ public:
 
     // Input given from now on acts in this frame: the runner moves on after each step.
     void setFrame(std::uint64_t frame) { m_frame = frame; }
+    // Closes the script where the run stopped, so keys still held carry a replay to there.
+    void finish(const leap::Input& input);
     // Lines reach the file frame by frame, so a crash or a kill keeps what was played.
     void flush() { m_out.flush(); }
     bool good() const { return m_out.good(); }

@@ -80,6 +80,12 @@ const char* scriptKeyName(leap::Key key) {
     return "?";
 }
 
+std::string scriptEndLines(std::uint64_t lastFrame, std::optional<leap::Key> held) {
+    const std::string frame = std::to_string(lastFrame);
+    return "# the run ends at frame " + frame + "\n" + frame +
+           (held ? std::string(" down ") + scriptKeyName(*held) : std::string(" up right")) + "\n";
+}
+
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(
     const std::string& text, const std::string& label, std::optional<std::uint64_t>* seed) {
     std::vector<InputEvent> events;

@@ -37,6 +37,12 @@ struct InputScriptError {
 const char* scriptKeyName(leap::Key key);
 inline constexpr std::string_view kRawKeyPrefix = "key:";
 
+// A script's run ends at its last line. A run that goes on past its last change (keys held to
+// the end) is closed by a line at its last frame that changes nothing when played: the held
+// key said down again, or, with none held, right said up. Tools that go on from a script
+// (the solver's --from) start at the frame after it.
+std::string scriptEndLines(std::uint64_t lastFrame, std::optional<leap::Key> held);
+
 // A line "seed N" gives the seed of the recorded run, at most once; it lands in `seed` when
 // asked for.
 std::variant<std::vector<InputEvent>, InputScriptError> parseInputScript(

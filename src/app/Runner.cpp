@@ -139,6 +139,7 @@ public:
     bool stop() {
         if (!m_recorder) return true;
         m_engine->input().setListener(nullptr);
+        m_recorder->finish(m_engine->input());
         m_recorder.reset();
         m_file.flush();
         return m_file.good();
