@@ -1,12 +1,14 @@
 #include "content/levels/LevelScene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/PlacedObject.h"
 #include "content/levels/TileMerge.h"
 #include "content/prefabs/ActivationPrefab.h"
+#include "content/prefabs/BackgroundPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/PrefabCatalog.h"
 #include "content/screens/LevelSpine.h"
@@ -28,11 +30,10 @@ bool isSolidKind(const std::string& kind) {
     return kind == "ground" || kind == "stone";
 }
 
-leap::Color backgroundFor(const std::string& theme) {
-    if (theme == "underground") return {0.04f, 0.04f, 0.08f, 1.0f};
-    if (theme == "castle") return {0.10f, 0.06f, 0.08f, 1.0f};
-    if (theme == "water") return {0.12f, 0.35f, 0.70f, 1.0f};
-    return {0.42f, 0.64f, 0.98f, 1.0f};
+leap::Color backgroundFor(const LevelData& level) {
+    const std::uint32_t sky = skyOf(level.world, level.theme);
+    const auto channel = [sky](int shift) { return static_cast<float>((sky >> shift) & 0xffu) / 255.0f; };
+    return {channel(16), channel(8), channel(0), 1.0f};
 }
 
 // Builds one placed object, and first the object it keeps hidden, if any.
@@ -144,7 +145,7 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     auto& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     auto& camera = cameraObject.addComponent<leap::Camera>();
-    camera.background = backgroundFor(level.theme);
+    camera.background = backgroundFor(level);
     // Start on the player, the view's left edge and bottom kept on the level's.
     float halfWidth = camera.viewWidth() / 2.0f;
     float x = std::max(level.hasPlayer ? level.player.x : halfWidth, halfWidth);
