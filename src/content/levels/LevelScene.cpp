@@ -1,7 +1,6 @@
 #include "content/levels/LevelScene.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <vector>
 
 #include "content/levels/LevelFile.h"
@@ -28,12 +27,6 @@ std::string tileKind(const LevelData& level, char c) {
 
 bool isSolidKind(const std::string& kind) {
     return kind == "ground" || kind == "stone";
-}
-
-leap::Color backgroundFor(const LevelData& level) {
-    const std::uint32_t sky = skyOf(level.world, level.theme);
-    const auto channel = [sky](int shift) { return static_cast<float>((sky >> shift) & 0xffu) / 255.0f; };
-    return {channel(16), channel(8), channel(0), 1.0f};
 }
 
 // Builds one placed object, and first the object it keeps hidden, if any.
@@ -145,7 +138,7 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     auto& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     auto& camera = cameraObject.addComponent<leap::Camera>();
-    camera.background = backgroundFor(level);
+    camera.background = skyColourOf(level.world, level.theme);
     // Start on the player, the view's left edge and bottom kept on the level's.
     float halfWidth = camera.viewWidth() / 2.0f;
     float x = std::max(level.hasPlayer ? level.player.x : halfWidth, halfWidth);

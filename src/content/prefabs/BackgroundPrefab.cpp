@@ -67,6 +67,12 @@ std::uint32_t skyOf(const std::string& world, const std::string& theme) {
     return 0x94bce4;                        // sky
 }
 
+leap::Color skyColourOf(const std::string& world, const std::string& theme) {
+    const std::uint32_t sky = skyOf(world, theme);
+    const auto channel = [sky](int shift) { return static_cast<float>((sky >> shift) & 0xffu) / 255.0f; };
+    return {channel(16), channel(8), channel(0), 1.0f};
+}
+
 void buildBackground(leap::Scene& scene, const LevelData& level, const leap::Camera* camera) {
     float cameraX = 0.0f;
     float halfWidth = 0.0f;

@@ -15,3 +15,5 @@ void buildBackground(leap::Scene& scene, const LevelData& level, const leap::Cam
 // The colour behind every layer, as 0xRRGGBB: one of the palette's soft background tones (the
 // world's own sky above an overworld), so the backgrounds stay quieter than the play.
 std::uint32_t skyOf(const std::string& world, const std::string& theme);
+// The same as a colour for the camera to clear to.
+leap::Color skyColourOf(const std::string& world, const std::string& theme);
