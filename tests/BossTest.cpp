@@ -26,12 +26,13 @@ struct KindCase {
     const char* stompMarker;
     const char* walking;
     leap::Vec2 boxSize;
+    const char* icon;
 };
 
 const KindCase kKinds[] = {
-    {"boss_bug.json", 1, 8.0f, "BugStompLevel", "boss_bug_walking", {2.8f, 1.8f}},
-    {"boss_bear.json", 2, 10.0f, "BearStompLevel", "boss_bear_walking", {2.6f, 2.8f}},
-    {"boss_stone.json", 3, 15.0f, "BearStompLevel", "boss_stone_walking", {3.6f, 3.8f}},
+    {"boss_bug.json", 1, 8.0f, "BugStompLevel", "boss_bug_walking", {2.8f, 1.8f}, "ui_boss_icon:bug"},
+    {"boss_bear.json", 2, 10.0f, "BearStompLevel", "boss_bear_walking", {2.6f, 2.8f}, "ui_boss_icon:bear"},
+    {"boss_stone.json", 3, 15.0f, "BearStompLevel", "boss_stone_walking", {3.6f, 3.8f}, "ui_boss_icon:stone"},
 };
 
 constexpr float kActivatorX = 30.0f;
@@ -129,6 +130,19 @@ TEST(Boss, EachKindWaitsHiddenThenArrivesOffTheRightEdgeAndStopsTheClock) {
         w.carryPlayerTo(kActivatorX - 3.0f);
         w.carryPlayerTo(kActivatorX + 1.0f);
         EXPECT_EQ(b.leftmost->position().x, left);
+    }
+}
+
+TEST(Boss, ThePanelShowsTheKindsOwnIcon) {
+    for (const KindCase& k : kKinds) {
+        SCOPED_TRACE(k.fixture);
+        WorldLevel w(k.fixture);
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        std::string icon;
+        w.engine->scene().forEachObject([&](leap::GameObject& o) {
+            if (o.name() == "BossIcon") icon = o.getComponent<leap::Image>()->sprite;
+        });
+        EXPECT_EQ(icon, k.icon);
     }
 }
 

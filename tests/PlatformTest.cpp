@@ -10,6 +10,7 @@
 #include "items/ShuttlePlatform.h"
 #include "items/SpringJumper.h"
 #include "items/Spring_Foot_Detector.h"
+#include "platform/SpriteRenderer.h"
 
 namespace {
 
@@ -66,6 +67,26 @@ TEST(PlatformRider, APlatformMovingSidewaysSlidesUnderTheRider) {
     EXPECT_GT(o.position().x, x0 + 0.7f);
     EXPECT_FLOAT_EQ(w.body().position().x, at.x);
     EXPECT_NEAR(w.body().position().y, at.y, 1e-5f);
+}
+
+TEST(ShuttlePlatformTest, LooksUnlikeTheMovingPlatform) {
+    struct Case {
+        const char* type;
+        const char* sprite;  // of the cells, left end to right end
+    };
+    for (const Case& c : {Case{"MovingPlatform", "platform_moving"}, Case{"ShuttlePlatform", "platform_shuttle"}}) {
+        SCOPED_TRACE(c.type);
+        HazardWorld w({W::spec(c.type, 10.5f, 4.0f, {{"width", 3}})});
+        ASSERT_TRUE(w.ok()) << w.problems;
+        std::vector<std::string> cells;
+        w.engine->scene().forEachObject([&](leap::GameObject& o) {
+            if (o.name() == c.type)
+                for (leap::GameObject* cell : o.children())
+                    if (auto* r = cell->getComponent<leap::SpriteRenderer>()) cells.push_back(r->sprite);
+        });
+        const std::string s = c.sprite;
+        EXPECT_EQ(cells, (std::vector<std::string>{s + ":l", s + ":m", s + ":r"}));
+    }
 }
 
 TEST(ShuttlePlatformTest, ARiderIsCarriedByTheWholeMoveSidewaysAndAslant) {

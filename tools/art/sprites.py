@@ -1,28 +1,52 @@
 #!/usr/bin/env python3
 """Draws Leapling's core sprites as text sprites (assets/sprites/*.txt).
 
-Every colour comes from the one game palette below (assets/sprites/README.md explains it).
+Every colour comes from the game palette, assets/sprites/palette.colours (see assets/sprites/README.md).
 The shapes are built from a few primitives so that every pose of every skin is drawn from
 the same parts; run it again after changing a part: python3 tools/art/sprites.py
 """
 import math
 import os
+import re
 import sys
 
-PALETTE = {
-    "ink": "1b1726", "shadow": "2e2a45", "night": "45406e", "slate": "6e7894",
-    "mist": "a9b6c9", "snow": "eef4f8", "white": "ffffff",
-    "teal_d": "1f6f78", "teal": "35a8a0", "teal_l": "8fe3cc",
-    "leaf_d": "2f6b2a", "leaf": "5aa83a", "leaf_l": "aede62",
-    "bark": "5a3a2a", "clay": "8f5e40", "clay_l": "c08a5c",
-    "sand_d": "b07a40", "sand": "e0b060", "sand_l": "f6e0a0",
-    "gold_d": "b8741c", "gold": "f2bc3c", "gold_l": "fff29a",
-    "red_d": "8c2436", "red": "da4838", "orange": "f4903a",
-    "plum_d": "3c2850", "plum": "704a98", "lilac": "b890e8",
-    "sea_d": "1e4a8a", "sea": "3a7ed0", "ice": "84c8ee", "ice_l": "cdefff",
-}
-KEYS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@%&+"
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sprites")
+PALETTE_FILE = os.path.join(OUT, "palette.colours")
+README = os.path.join(OUT, "README.md")
+
+
+def read_palette():
+    """NAME -> RRGGBB, and the materials in order, each with its ramp of names."""
+    colours, materials = {}, {}
+    with open(PALETTE_FILE) as f:
+        for n, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("//"):
+                continue
+            parts = line.split()
+            if len(parts) != 3 or not re.fullmatch(r"[0-9a-f]{6}", parts[1]):
+                sys.exit(f"{PALETTE_FILE}:{n}: expected NAME RRGGBB MATERIAL")
+            colours[parts[0]] = parts[1]
+            materials.setdefault(parts[2], []).append(parts[0])
+    return colours, materials
+
+
+PALETTE, MATERIALS = read_palette()
+KEYS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@%&+"
+TABLE_START, TABLE_END = "<!-- palette: written by tools/art/sprites.py -->", "<!-- end of palette -->"
+
+
+def write_palette_table():
+    """Writes the README's palette table from the palette file, so the two cannot differ."""
+    rows = ["| material | ramp, light to dark |", "|---|---|"]
+    for material, names in MATERIALS.items():
+        ramp = " · ".join(f"`{PALETTE[n]}` {n}" for n in names)
+        rows.append(f"| {material.replace('_', ' ')} | {ramp} |")
+    with open(README) as f:
+        text = f.read()
+    start, end = text.index(TABLE_START) + len(TABLE_START), text.index(TABLE_END)
+    with open(README, "w") as f:
+        f.write(text[:start] + "\n" + "\n".join(rows) + "\n" + text[end:])
 
 
 def lum(name):
@@ -916,6 +940,7 @@ def ui():
 
 
 def main():
+    write_palette_table()
     ui()
     heroes()
     blocks()

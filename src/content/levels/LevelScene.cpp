@@ -7,6 +7,7 @@
 #include "content/levels/PlacedObject.h"
 #include "content/levels/TileMerge.h"
 #include "content/prefabs/ActivationPrefab.h"
+#include "content/prefabs/BackgroundPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
 #include "content/prefabs/PrefabCatalog.h"
 #include "content/screens/LevelSpine.h"
@@ -26,13 +27,6 @@ std::string tileKind(const LevelData& level, char c) {
 
 bool isSolidKind(const std::string& kind) {
     return kind == "ground" || kind == "stone";
-}
-
-leap::Color backgroundFor(const std::string& theme) {
-    if (theme == "underground") return {0.04f, 0.04f, 0.08f, 1.0f};
-    if (theme == "castle") return {0.10f, 0.06f, 0.08f, 1.0f};
-    if (theme == "water") return {0.12f, 0.35f, 0.70f, 1.0f};
-    return {0.42f, 0.64f, 0.98f, 1.0f};
 }
 
 // Builds one placed object, and first the object it keeps hidden, if any.
@@ -144,7 +138,7 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     auto& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
     auto& camera = cameraObject.addComponent<leap::Camera>();
-    camera.background = backgroundFor(level.theme);
+    camera.background = skyColourOf(level.world, level.theme);
     // Start on the player, the view's left edge and bottom kept on the level's.
     float halfWidth = camera.viewWidth() / 2.0f;
     float x = std::max(level.hasPlayer ? level.player.x : halfWidth, halfWidth);

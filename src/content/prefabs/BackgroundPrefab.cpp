@@ -54,6 +54,25 @@ std::shared_ptr<const leap::AnimatorController> loopController(const std::string
 
 }  // namespace
 
+std::uint32_t skyOf(const std::string& world, const std::string& theme) {
+    if (theme == "underground") return 0x1b1726;  // ink
+    if (theme == "castle") {
+        if (world == "ice") return 0x3e445c;     // rime_d
+        if (world == "desert") return 0x50443e;  // adobe_d
+        return 0x363f40;                         // moss_d
+    }
+    if (theme == "water") return 0x1e4a8a;  // sea_d
+    if (world == "ice") return 0xbfd0e2;    // frost
+    if (world == "desert") return 0xe9bb98; // dusk
+    return 0x94bce4;                        // sky
+}
+
+leap::Color skyColourOf(const std::string& world, const std::string& theme) {
+    const std::uint32_t sky = skyOf(world, theme);
+    const auto channel = [sky](int shift) { return static_cast<float>((sky >> shift) & 0xffu) / 255.0f; };
+    return {channel(16), channel(8), channel(0), 1.0f};
+}
+
 void buildBackground(leap::Scene& scene, const LevelData& level, const leap::Camera* camera) {
     float cameraX = 0.0f;
     float halfWidth = 0.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/PlacedObject.h"
@@ -202,4 +203,15 @@ leap::GameObject& buildBoss(leap::Scene& scene, const ObjectSpec& spec) {
 
     holder.addComponent<PlacedObject>("Boss").layerOf = &object;
     return holder;
+}
+
+std::string bossIconOf(const LevelData& level) {
+    int number = 1;
+    for (const ObjectSpec& spec : level.objects)
+        if (spec.type == "Boss") {
+            number = propValue<int>(spec, "BossNumber", 1);
+            break;
+        }
+    // "boss_bear" -> "ui_boss_icon:bear"
+    return std::string("ui_boss_icon:") + (spriteOf(number) + std::string_view("boss_").size());
 }

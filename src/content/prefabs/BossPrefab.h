@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "content/prefabs/PrefabCatalog.h"
 #include "platform/Scene.h"
 
+struct LevelData;
 struct ObjectSpec;
 
 // The catalog entry "Boss": BossNumber (1 bug, 2 bear, 3 stone) and every tunable of the three
@@ -16,3 +19,7 @@ ObjectType bossObjectType();
 // contact box tagged "MonsterBallKnock", stomp markers), the two walking-range markers and the
 // activator. Returns the holder.
 leap::GameObject& buildBoss(leap::Scene& scene, const ObjectSpec& spec);
+
+// The health panel's mark for the level's boss ("ui_boss_icon:bear"); the bug's in a level
+// without one.
+std::string bossIconOf(const LevelData& level);

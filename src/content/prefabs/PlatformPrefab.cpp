@@ -71,10 +71,10 @@ ObjectType platformType(
 constexpr double kMaxRise = 3.0;
 
 // A platform shuttling between its markers Position1 and Position2: `MovingPlatform` carries its
-// rider by its vertical move only, `ShuttlePlatform` by its whole move.
+// rider by its vertical move only, `ShuttlePlatform` by its whole move; each has its own look.
 template <class P>
-ObjectType shuttlingPlatformType(const std::string& name) {
-    return platformType<P>(name, "moving",
+ObjectType shuttlingPlatformType(const std::string& name, const std::string& look) {
+    return platformType<P>(name, look,
                            {{"moveSpeed", &P::moveSpeed, PropSpec::floatRange(0, kMaxRise)},
                             {"isMoving", &P::isMoving, PropSpec::boolean()}},
                            [](P& p, leap::Scene& scene, const ObjectSpec& spec, const ObjectType& type) {
@@ -185,7 +185,7 @@ ObjectType springType() {
 }  // namespace
 
 std::vector<ObjectType> platformObjectTypes() {
-    return {shuttlingPlatformType<MovingPlatform>("MovingPlatform"),
-            shuttlingPlatformType<ShuttlePlatform>("ShuttlePlatform"), cyclicPlatformType(),
+    return {shuttlingPlatformType<MovingPlatform>("MovingPlatform", "moving"),
+            shuttlingPlatformType<ShuttlePlatform>("ShuttlePlatform", "shuttle"), cyclicPlatformType(),
             fallingPlatformType(), springType()};
 }

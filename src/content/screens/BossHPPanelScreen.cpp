@@ -63,7 +63,7 @@ std::shared_ptr<leap::AnimatorController> panelController() {
 
 }  // namespace
 
-void buildBossHPPanel(leap::Scene& scene, LevelManager& lm) {
+void buildBossHPPanel(leap::Scene& scene, LevelManager& lm, const std::string& icon) {
     GameObject& root = scene.createObject("BossHPPanel");
     root.setTag("BossHPPanel");
     root.addComponent<leap::UIRect>().stretch = true;
@@ -74,8 +74,8 @@ void buildBossHPPanel(leap::Scene& scene, LevelManager& lm) {
     const leap::Vec2 top{0.5f, 1.0f};
     GameObject& frame = widget(scene, "BossHPFrame", &root, top, top, {0, -84}, {kBossHPBarRoom + 96, 64});
     frame.addComponent<leap::Image>().sprite = "ui_panel";
-    GameObject& icon = widget(scene, "BossIcon", &frame, {0.0f, 0.5f}, {0.0f, 0.5f}, {12, 0}, {48, 48});
-    icon.addComponent<leap::Image>().sprite = "ui_boss_icon";
+    GameObject& iconImage = widget(scene, "BossIcon", &frame, {0.0f, 0.5f}, {0.0f, 0.5f}, {12, 0}, {48, 48});
+    iconImage.addComponent<leap::Image>().sprite = icon;
     GameObject& room =
         widget(scene, "BossHPRoom", &frame, {0.0f, 0.5f}, {0.0f, 0.5f}, {72, 0}, {kBossHPBarRoom, 28});
     room.addComponent<leap::Image>().color = {0.08f, 0.05f, 0.10f, 1.0f};

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "content/levels/LevelFile.h"
+#include "content/prefabs/BossPrefab.h"
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/BossHPPanelScreen.h"
@@ -381,7 +382,7 @@ RunTimeViews buildLevelSpine(Scene& scene, const LevelData& level) {
     GameObject& dialogs = buildOtherDialogs(scene, false);
     lm.otherDialogManagerObject = &dialogs;
     lm.otherDialogsManager = dialogs.getComponent<OtherDialogsManager>();
-    buildBossHPPanel(scene, lm);
+    buildBossHPPanel(scene, lm, bossIconOf(level));
     return views;
 }
 

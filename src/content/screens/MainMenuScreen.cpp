@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/BackgroundPrefab.h"
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/OptionsScreen.h"
@@ -97,7 +98,8 @@ void buildMainMenuScene(Scene& scene) {
     buildGameManagers(scene);
     auto& cameraObject = scene.createObject("Main Camera");
     cameraObject.setTag("MainCamera");
-    cameraObject.addComponent<leap::Camera>().background = {0.42f, 0.64f, 0.98f, 1.0f};
+    // The green world's sky behind its hills.
+    cameraObject.addComponent<leap::Camera>().background = skyColourOf("green", "overworld");
 
     GameObject& menu = uibuild::screenCanvas(scene, "MainMenu", 10, {0, 0, 0, 0});
     buildScenery(scene, menu);
