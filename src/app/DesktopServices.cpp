@@ -33,6 +33,6 @@ std::optional<std::string> makeDesktopServices(leap::Services& services,
     services.analytics = std::make_unique<leap::FileAnalytics>(std::move(a));
 
     services.notifications =
-        std::make_unique<leap::DesktopNotifications>(std::make_unique<leap::LibnotifyDisplay>());
+        std::make_unique<leap::DesktopNotifications>(leap::systemNotificationDisplay());
     return std::nullopt;
 }

@@ -19,18 +19,8 @@ public:
     virtual void clearAll() = 0;
 };
 
-// The freedesktop notification service through libnotify; unavailable without a session bus.
-class LibnotifyDisplay : public NotificationDisplay {
-public:
-    ~LibnotifyDisplay() override;
-    bool show(int id, const std::string& appName, const std::string& title, const std::string& body) override;
-    void clearAll() override;
-
-private:
-    bool m_initialised = false;
-    bool m_unavailable = false;
-    std::vector<void*> m_shown;
-};
+// The system's own notifications: libnotify on the desktop, the browser's in a page.
+std::unique_ptr<NotificationDisplay> systemNotificationDisplay();
 
 // Local notifications kept in the preference store, so the schedule survives the game being
 // closed: one due while the game runs is shown through the display at once; one that fell
