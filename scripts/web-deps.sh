@@ -13,7 +13,7 @@ sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 
 # Debian's packages used by the web build; node comes with the machine or with Debian.
-packages=(emscripten dpkg-dev cmake ninja-build python3)
+packages=(emscripten dpkg-dev cmake ninja-build python3 nlohmann-json3-dev)
 command -v node >/dev/null || packages+=(nodejs)
 missing=()
 for p in "${packages[@]}"; do
@@ -105,6 +105,11 @@ build sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_D
     -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
     -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+
+# nlohmann-json is header only: the desktop's own copy, where the cross build can find it.
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+cp -r /usr/include/nlohmann "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 
 touch "$prefix/.complete"
 rm -rf "$work"
