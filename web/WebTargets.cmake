@@ -21,3 +21,20 @@ exec node \"$(dirname \"$0\")/leapling.js\" \"$@\"
 ")
 file(CHMOD ${LEAP_WEB_HEADLESS_DIR}/leapling PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+add_executable(leapling_page src/app/PageMain.cpp)
+target_link_libraries(leapling_page PRIVATE leap_app)
+target_compile_options(leapling_page PRIVATE ${LEAP_WARNINGS})
+# page-link.rsp: the browser helpers SDL's audio calls (names with a $, kept from the shell).
+target_link_options(leapling_page PRIVATE ${LEAP_WEB_LINK} -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  @${CMAKE_CURRENT_SOURCE_DIR}/web/page-link.rsp
+  --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/audio@/assets/audio"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/levels@/assets/levels"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets/sprites@/assets/sprites")
+file(GLOB_RECURSE LEAP_WEB_ASSETS CONFIGURE_DEPENDS assets/audio/* assets/levels/* assets/sprites/*)
+set_target_properties(leapling_page PROPERTIES OUTPUT_NAME leapling
+  RUNTIME_OUTPUT_DIRECTORY ${LEAP_WEB_PAGE_DIR}
+  LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/page.js;${CMAKE_CURRENT_SOURCE_DIR}/web/page-link.rsp;${LEAP_WEB_ASSETS}")
+add_custom_command(TARGET leapling_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${LEAP_WEB_PAGE_DIR}/index.html)

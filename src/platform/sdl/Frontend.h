@@ -50,6 +50,9 @@ public:
     // Runs frames until the engine asks to quit, the window closes, afterFrame says stop or
     // the screenshot is taken. Returns 0, or 2 when the screenshot could not be written.
     virtual int run(Engine& engine, const FrameHooks& hooks) = 0;
+    // The same frames, driven by the browser's display callback, for a page (which must not
+    // block): returns at once; `stopped` runs after the last frame. Elsewhere it is run().
+    virtual void runFromBrowser(Engine& engine, FrameHooks hooks, std::function<void()> stopped) = 0;
 };
 
 }  // namespace leap::sdl
