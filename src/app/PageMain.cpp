@@ -19,10 +19,12 @@ namespace {
 
 // Everything the page runs on; it lives as long as the tab.
 struct Page {
+    leap::Log bootLog;  // the frontend's log: it must outlive main()
     RunOptions options;
     std::unique_ptr<leap::sdl::Frontend> frontend;
     GameSession session;
     bool summaryShown = false;
+    std::string scene;
 };
 
 leap::sdl::FrontendOptions::TouchControls touchControls(const leap::Settings& settings) {
@@ -34,6 +36,18 @@ leap::sdl::FrontendOptions::TouchControls touchControls(const leap::Settings& se
 }
 
 }  // namespace
+
+// For the browser test: where the named widget is shown now, in CSS pixels, as
+// Module.leapWidgetRect ({x, y, w, h}, or null when it is not shown). 1 when shown.
+extern "C" EMSCRIPTEN_KEEPALIVE int leap_widget_on_screen(Page* page, const char* name) {
+    auto rect = page->frontend->widgetOnScreen(*page->session.engine, name);
+    if (!rect) {
+        EM_ASM(Module.leapWidgetRect = null);
+        return 0;
+    }
+    EM_ASM((Module.leapWidgetRect = {x : $0, y : $1, w : $2, h : $3}), rect->x, rect->y, rect->w, rect->h);
+    return 1;
+}
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -47,7 +61,7 @@ int main(int argc, char** argv) {
     page->options.dataDir = "/data";
     const std::filesystem::path settingsFile = "/page/settings.json";
 
-    leap::Log bootLog;
+    leap::Log& bootLog = page->bootLog;
     leap::Settings settings = leap::Settings::load(settingsFile, bootLog);
     leap::sdl::FrontendOptions fo;
     fo.assetDir = "/assets";
@@ -74,6 +88,10 @@ int main(int argc, char** argv) {
     leap::sdl::FrameHooks hooks;
     hooks.beforeFrame = [page](std::uint64_t f) { page->session.input->apply(*page->session.engine, f); };
     hooks.afterFrame = [page](std::uint64_t f) {
+        if (const std::string& scene = page->session.engine->sceneName(); scene != page->scene) {
+            page->scene = scene;
+            std::cout << "leapling: scene " << scene << std::endl;
+        }
         // A scripted run reports its summary once, as the headless runner does.
         if (page->options.input && !page->summaryShown && runOutcome(*page->session.engine).ended) {
             page->summaryShown = true;
@@ -81,6 +99,7 @@ int main(int argc, char** argv) {
         }
         return true;
     };
+    EM_ASM({ Module.leapPage = $0; }, page);
     page->frontend->runFromBrowser(engine, std::move(hooks), [page] {
         page->session.engine->shutdown();
         EM_ASM(Module.leapStopped && Module.leapStopped("You may close this tab."));

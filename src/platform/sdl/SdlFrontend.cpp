@@ -11,6 +11,9 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/sdl/DrawInterpolator.h"
@@ -252,6 +255,8 @@ void SdlFrontend::runFromBrowser(Engine& engine, FrameHooks hooks, std::function
             if (self->m_minimized) self->m_input.releaseAll();
             if (self->m_browserLoop) self->updateApplicationPause(*self->m_browserLoop->engine);
             if (self->m_mixer) SDL_PauseAudio(self->m_minimized ? 1 : 0);
+            self->m_log.info(self->m_minimized ? "page hidden: the game goes to the background"
+                                               : "page shown again");
             return false;
         });
     emscripten_set_main_loop_arg(
@@ -456,7 +461,13 @@ void SdlFrontend::handleKey(const SDL_KeyboardEvent& e) {
 }
 
 void SdlFrontend::updateApplicationPause(Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    // A page loses focus to its own browser's address bar and tools: only a hidden tab (or a
+    // locked phone) is a trip to the background.
+    engine.applicationPause(m_minimized);
+#else
     engine.applicationPause(m_minimized || !m_focused);
+#endif
 }
 
 Vec2 SdlFrontend::windowToCanvas(float x, float y, bool normalised) const {
@@ -466,6 +477,20 @@ Vec2 SdlFrontend::windowToCanvas(float x, float y, bool normalised) const {
     Vec2 px = normalised ? Vec2{x * outW, y * outH}
                          : Vec2{x * outW / std::max(1, winW), y * outH / std::max(1, winH)};
     return m_renderer->layout().windowToCanvas(px, m_renderer->canvasSize());
+}
+
+std::optional<Frontend::WindowRect> SdlFrontend::widgetOnScreen(Engine& engine, std::string_view name) const {
+    GameObject* go = engine.scene().find(name);
+    if (!go || !go->activeInHierarchy()) return std::nullopt;
+    const UIRect* rect = go->getComponent<UIRect>();
+    if (!rect || !rect->canvas()) return std::nullopt;
+    ScreenLayout::Rect out = m_renderer->layout().canvasToWindow(rect->canvasRect(), m_renderer->canvasSize());
+    int outW = 0, outH = 0, winW = 0, winH = 0;
+    SDL_GetRendererOutputSize(m_sdlRenderer, &outW, &outH);
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    float sx = static_cast<float>(winW) / static_cast<float>(std::max(1, outW));
+    float sy = static_cast<float>(winH) / static_cast<float>(std::max(1, outH));
+    return WindowRect{out.x * sx, out.y * sy, out.w * sx, out.h * sy};
 }
 
 std::vector<SdlRenderer::Toast> SdlFrontend::currentToasts() {

@@ -29,6 +29,7 @@ public:
     std::unique_ptr<PlatformBridge> makePlatformBridge() override;
     int run(Engine& engine, const FrameHooks& hooks) override;
     void runFromBrowser(Engine& engine, FrameHooks hooks, std::function<void()> stopped) override;
+    std::optional<WindowRect> widgetOnScreen(Engine& engine, std::string_view name) const override;
 
 private:
     // What the windowed loop keeps from one display frame to the next.
