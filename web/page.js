@@ -43,10 +43,11 @@ Module["preRun"] = Module["preRun"] || [];
   Module["leapSaved"] = function () {
     if (flushing) { again = true; return; }
     flushing = true;
+    var started = performance.now();
     FS.syncfs(false, function (err) {
       flushing = false;
       if (err) console.error("leapling: the saved game could not be stored in the browser: " + err);
-      else console.log("leapling: saved game stored");
+      else console.log("leapling: saved game stored in " + Math.round(performance.now() - started) + " ms");
       if (again) { again = false; Module["leapSaved"](); }
     });
   };

@@ -32,6 +32,11 @@ function watch(page, label) {
     fs.appendFileSync(path.join(artefacts, label + ".console.txt"), text + "\n");
     for (const w of waiters.slice()) if (w.test(text)) { waiters.splice(waiters.indexOf(w), 1); w.resolve(text); }
   });
+  // The page's visibility and full-screen changes, for the console artefact.
+  page.evaluateOnNewDocument(() => {
+    document.addEventListener("visibilitychange", () => console.log("test: visibility " + document.visibilityState));
+    document.addEventListener("fullscreenchange", () => console.log("test: full screen " + !!document.fullscreenElement));
+  });
   page.on("pageerror", (e) => fs.appendFileSync(path.join(artefacts, label + ".console.txt"), "pageerror: " + e.message + "\n"));
   return {
     lines,
@@ -86,9 +91,40 @@ async function setHidden(page, hidden) {
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
     defaultViewport: { width: 1280, height: 720, hasTouch: true } });
   try {
-    // The splash, its pop-up, CONTINUE, then PLAY.
+    // The exit dialog's YES: a page cannot close its tab, so it stops on a still screen.
     let page = await browser.newPage();
-    let log = watch(page, "menus");
+    let log = watch(page, "exit");
+    // In full screen Escape belongs to the browser (and headless chromium then calls the page
+    // hidden): this tab is one where the browser allows no full screen.
+    await page.evaluateOnNewDocument(() => { Element.prototype.requestFullscreen = undefined; });
+    await page.goto(base, { waitUntil: "load" });
+    const again = await waitForWidget(page, "SplashContinueButton", 30000);
+    if (again) await touch(page, again);
+    await waitForWidget(page, "PlayButton", 10000);
+    // Escape held for a few frames, once the menu has come in, until the dialog shows.
+    let yes = null;
+    for (let i = 0; i < 10 && !yes; ++i) {
+      await new Promise((res) => setTimeout(res, 500));
+      await page.keyboard.down("Escape");
+      await new Promise((res) => setTimeout(res, 150));
+      await page.keyboard.up("Escape");
+      yes = await waitForWidget(page, "ExitYesButton", 1000);
+    }
+    if (yes) await touch(page, yes);
+    let stopped = false;
+    try {
+      await log.waitFor(/^leapling: stopped: You may close this tab\.$/, 10000);
+      stopped = await page.evaluate(() => !document.getElementById("stopped").hidden);
+    } catch (e) {
+      console.log(e.message);
+    }
+    await page.screenshot({ path: path.join(artefacts, "exit-stopped.png") });
+    check("the exit dialog's YES leaves a still screen saying the tab may be closed", !!yes && stopped);
+    await page.close();
+
+    // The splash, its pop-up, CONTINUE, then PLAY.
+    page = await browser.newPage();
+    log = watch(page, "menus");
     await page.goto(base, { waitUntil: "load" });
     await log.waitFor(/^leapling: scene /, 20000);
     const cont = await waitForWidget(page, "SplashContinueButton", 30000);
@@ -156,6 +192,7 @@ async function setHidden(page, hidden) {
     await page.screenshot({ path: path.join(artefacts, "hidden-paused.png") });
     check("a hidden tab pauses the level", !before && !!paused);
     await page.close();
+
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });

@@ -263,6 +263,12 @@ void SdlFrontend::runFromBrowser(Engine& engine, FrameHooks hooks, std::function
         [](void* user) {
             auto* self = static_cast<SdlFrontend*>(user);
             BrowserLoop& b = *self->m_browserLoop;
+            // The display callback runs only for a shown page: a "shown" the page missed.
+            if (self->m_minimized && EM_ASM_INT({ return document.hidden ? 1 : 0; }) == 0) {
+                self->m_minimized = false;
+                if (self->m_mixer) SDL_PauseAudio(0);
+                self->m_log.info("page shown again");
+            }
             FrameResult result = self->windowedFrame(*b.engine, b.hooks, b.loop);
             if (result == FrameResult::Waiting) {
                 b.loop.last = SDL_GetPerformanceCounter();
