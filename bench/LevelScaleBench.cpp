@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -147,5 +149,53 @@ void BM_LevelDrawList(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(sprites);
 }
 BENCHMARK(BM_LevelDrawList)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// Level 1 with one spot crowded up to the checker's limits: a cell holding as many objects of
+// one kind as a cell may, in a square of 4 x 4 cells holding as many as a square may, in the
+// first view, so all are awake. Timed from the end of the ready phase, the player standing.
+// The kinds are those whose crowds cost the physics the most, and the coin, whose pile once
+// brought the load down.
+constexpr const char* kCrowdKinds[] = {"RotatingFireStick", "Fishy",          "Birdy", "Snail",
+                                       "Monster",           "CollectableCoin"};
+
+std::shared_ptr<const LevelData> crowdedLevel(const std::string& type) {
+    nlohmann::json file = nlohmann::json::parse(readFile(content().levelFile(1)));
+    nlohmann::json& objects = file["objects"];
+    if (!objects.is_array()) objects = nlohmann::json::array();
+    constexpr int kSide = LevelLimits::kCrowdSide;
+    int placed = 0;
+    for (int cell = 0; cell < kSide * kSide; ++cell) {
+        const int here =
+            std::min(LevelLimits::kMaxObjectsPerCell, LevelLimits::kMaxObjectsPerSquare - placed);
+        for (int i = 0; i < here; ++i, ++placed)
+            objects.push_back({{"type", type}, {"x", 12.5 + cell % kSide}, {"y", 2.5 + cell / kSide}});
+    }
+    LevelLoadResult loaded = parseLevel(file.dump(), "crowded", content().catalog);
+    if (!loaded.level) return nullptr;
+    return std::make_shared<const LevelData>(std::move(*loaded.level));
+}
+
+void BM_CrowdedFrames(benchmark::State& state) {
+    const std::string type = kCrowdKinds[state.range(0)];
+    state.SetLabel(type);
+    auto level = crowdedLevel(type);
+    if (!level) return state.SkipWithError("the crowded level does not load");
+    constexpr int kReady = 120;  // frames of the ready phase, the world held still
+    constexpr int kTimed = 250;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = engineWith(level);
+        engine->loadSceneNow("1");
+        for (int frame = 0; frame < kReady; ++frame) engine->step();
+        state.ResumeTiming();
+        for (int frame = 0; frame < kTimed; ++frame) engine->step();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTimed,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CrowdedFrames)->DenseRange(0, std::size(kCrowdKinds) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldTestSupport.h"
+#include "content/levels/LevelCheck.h"
 #include "level/ObjectActivationTrigger.h"
 #include "platform/Physics.h"
 #include "platform/SpriteRenderer.h"
@@ -140,4 +141,35 @@ TEST(Activation, AHiddenTubeTrapAppearsWithItsTubeWhereItWasPlaced) {
     EXPECT_FLOAT_EQ(trap->position().x, 42.0f) << "the trap rises inside its own tube";
     EXPECT_GT(trap->position().y, 2.0f);
     EXPECT_LT(trap->position().y, 2.0f + 3.0f);
+}
+
+TEST(Activation, TheCheckerRefusesExactlyTheTriggersTheActivatorNeverReaches) {
+    // The activator's box first spans x 25.1 to 26.1; the triggers are a cell wide.
+    struct Case {
+        float x;
+        float playerX;  // where the level starts the player, and the view with it
+        bool neverFires;
+    };
+    for (const Case& c : {Case{10.5f, 3.5f, true}, Case{24.5f, 3.5f, true}, Case{24.7f, 3.5f, false},
+                          Case{30.5f, 3.5f, false}, Case{30.5f, 20.0f, true}, Case{33.5f, 20.0f, false}}) {
+        SCOPED_TRACE("trigger at x " + std::to_string(c.x) + ", player at x " + std::to_string(c.playerX));
+        WorldLevel w(kFlat, [&](LevelData& level) {
+            ObjectSpec trigger = WorldLevel::spec("ObjectActivationTrigger", c.x, 2.5f, {{"height", 6}});
+            trigger.target =
+                std::make_shared<ObjectSpec>(WorldLevel::spec("Monster", 50.5f, 6.5f, {{"MoveSpeed", -1.0}}));
+            level.objects.push_back(trigger);
+            level.player.x = c.playerX;
+        });
+        const std::vector<LevelProblem> problems = firstViewTriggerProblems(w.level, "flat.json");
+        ASSERT_EQ(problems.size(), c.neverFires ? 1u : 0u);
+        if (c.neverFires) {
+            EXPECT_EQ(problems[0].where, "objects[" + std::to_string(w.level.objects.size() - 1) + "]");
+            EXPECT_NE(problems[0].what.find("ObjectActivationTrigger"), std::string::npos)
+                << problems[0].what;
+            EXPECT_NE(problems[0].what.find("24.9 cells wide"), std::string::npos) << problems[0].what;
+        }
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        w.carryPlayerTo(60.0f);
+        EXPECT_EQ(w.monster() == nullptr, c.neverFires);
+    }
 }

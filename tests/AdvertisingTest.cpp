@@ -56,7 +56,9 @@ struct AdWorld {
         config.services.ads = std::move(network);
         engine = std::make_unique<leap::Engine>(std::move(config));
         engine->log().setSink(log.sink());
-        engine->loadSceneNow("0A", [](leap::Scene& s) { addAdManager(s); });
+        // The controller itself, with or without a client behind it.
+        engine->loadSceneNow(
+            "0A", [](leap::Scene& s) { s.createObject("AdManagernew").addComponent<AdManagernew>(); });
         run(2);  // started, and the first events delivered
     }
     void run(int frames) {
@@ -302,6 +304,44 @@ TEST(HouseAds, ACardTakesTouchesMeantForTheGameBelowIt) {
     EXPECT_EQ(gameClicks, 1);
     tap({100.0f, 100.0f});
     EXPECT_EQ(gameClicks, 2);
+}
+
+TEST(HouseAds, TheFocusGoesToTheCardsButtonAloneAndBackAfterIt) {
+    struct Case {
+        bool rewarded;
+    };
+    for (const Case& c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.rewarded ? "rewarded" : "interstitial");
+        AdWorld w(std::make_unique<leap::HouseAdNetwork>(oneCard(), leap::AdFill::Fill));
+        leap::Button* game = nullptr;
+        w.engine->loadSceneNow("1", [&](leap::Scene& s) {
+            addAdManager(s);
+            leap::GameObject& panel = s.createObject("Panel");
+            panel.addComponent<leap::UIRect>().stretch = true;
+            panel.addComponent<leap::Canvas>().sortingOrder = 40;
+            leap::GameObject& o = s.createObject("GameButton", &panel);
+            o.addComponent<leap::UIRect>().size = {200.0f, 80.0f};
+            game = &o.addComponent<leap::Button>();
+        });
+        w.run(2);
+        ASSERT_EQ(w.engine->ui().focused(), game);
+        if (c.rewarded) {
+            w.ads().ShowRewardVideo([] {}, "");
+        } else {
+            w.ads().ShowAdUnit("end_game", false);
+            w.run(2);
+            // No button to close it yet: no ring, neither round the card nor on the game below.
+            EXPECT_EQ(w.engine->ui().focused(), nullptr);
+            w.runSeconds(3.0f);
+        }
+        w.run(2);
+        leap::GameObject* close = w.engine->scene().find(leap::HouseAdNetwork::kCloseButton);
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(w.engine->ui().focused(), close->getComponent<leap::Button>());
+        w.house().pressClose();
+        w.run(2);
+        EXPECT_EQ(w.engine->ui().focused(), game);
+    }
 }
 
 TEST(CrossPromotion, AGoodListReplacesTheOldAndABadOneIsRejected) {

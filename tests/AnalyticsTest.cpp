@@ -91,6 +91,16 @@ TEST(Analytics, ASessionThatNeverStoppedIsReportedAtTheNextStart) {
     EXPECT_EQ(lines[0]["event"], "previous_session_ended_unexpectedly");
 }
 
+// The open-session marker that cannot be written is reported; the session is still recorded.
+TEST(Analytics, AMarkerThatCannotBeWrittenIsReported) {
+    AnalyticsRun r({});
+    fs::create_directories(r.dir / leap::FileAnalytics::kSessionMarker);
+    r.start();
+    EXPECT_TRUE(
+        r.log.contains("analytics: cannot write " + (r.dir / leap::FileAnalytics::kSessionMarker).string()));
+    EXPECT_FALSE(AnalyticsRun::lines(r.dir / leap::FileAnalytics::kFileName).empty());
+}
+
 TEST(Analytics, TheFileIsRotatedKeepingOneOlderFile) {
     leap::FileAnalytics::Config c;
     c.maxBytes = 1000;

@@ -2,6 +2,7 @@
 // with the status the README gives, one short line naming the file and what is wrong, and
 // nothing stored (the saved game, the file itself) changes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -53,6 +54,23 @@ std::string tiledMapWithLegend(const std::string& legendText) {
     return map.dump();
 }
 
+// The same map with two triggers that keep each other hidden.
+std::string tiledMapWithTargetCycle() {
+    std::ifstream in(std::string(LEAP_TEST_DIR) + "/fixtures/tiled/showcase.tmj", std::ios::binary);
+    leap::Json map = leap::Json::parse(in);
+    for (auto& layer : map["layers"])
+        if (layer["type"] == "objectgroup")
+            for (int id : {900, 901})
+                layer["objects"].push_back(
+                    {{"id", id},
+                     {"name", ""},
+                     {"type", "ObjectActivationTrigger"},
+                     {"x", 40},
+                     {"y", 8},
+                     {"properties", {{{"name", "target"}, {"type", "object"}, {"value", 1801 - id}}}}});
+    return map.dump();
+}
+
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -78,6 +96,8 @@ protected:
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "assets" / "levels");
         std::ofstream(dir / "data" / "prefs.json", std::ios::binary) << kSavedGame;
+        // Nothing ever writes to it: opening it to read would wait for ever.
+        ::mkfifo((dir / "pipe").c_str(), 0600);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -200,12 +220,60 @@ INSTANTIATE_TEST_SUITE_P(
                "--headless --level-file {dir}/data",
                2,
                "data: cannot be read (a folder)"},
-        BadRun{"LevelFileIsEndless",
+        BadRun{"LevelFileIsADevice",
                {},
                "--headless --level-file /dev/zero",
                2,
-               "/dev/zero: is larger than 8388608 bytes; not read"},
-        BadRun{"CheckFileIsEndless", {}, "--check-level /dev/zero", 1, "/dev/zero: is larger than"},
+               "/dev/zero: cannot be read (a device)"},
+        BadRun{"LevelFileIsTooLarge",
+               {{"level.json", std::string((8 << 20) + 1, ' ')}},
+               kRun,
+               2,
+               "level.json: is larger than 8388608 bytes; not read"},
+        BadRun{
+            "CheckFileIsADevice", {}, "--check-level /dev/zero", 2, "/dev/zero: cannot be read (a device)"},
+        BadRun{"CheckFileIsMissing",
+               {},
+               "--check-level {dir}/none.json",
+               2,
+               "none.json: cannot be read (No such file or directory)"},
+        // A named pipe is never opened, wherever a file is read.
+        BadRun{"LevelFileIsAPipe",
+               {},
+               "--headless --level-file {dir}/pipe",
+               2,
+               "pipe: cannot be read (a named pipe)"},
+        BadRun{"CheckFileIsAPipe", {}, "--check-level {dir}/pipe", 2, "pipe: cannot be read (a named pipe)"},
+        BadRun{"ConvertInputIsAPipe",
+               {},
+               "--convert-level {dir}/pipe {dir}/out.json",
+               2,
+               "pipe: cannot be read (a named pipe)"},
+        BadRun{"InputIsAPipe",
+               {},
+               kTiny + " --input {dir}/pipe",
+               2,
+               "leapling: input script {dir}/pipe cannot be read (a named pipe)"},
+        BadRun{"CheckTiledTargetCycle",
+               {{"level.tmj", tiledMapWithTargetCycle()}},
+               "--check-level {dir}/level.tmj",
+               1,
+               "level.tmj: object id 900: its target leads back to it"},
+        BadRun{"ConvertTiledTargetCycle",
+               {{"level.tmj", tiledMapWithTargetCycle()}},
+               "--convert-level {dir}/level.tmj {dir}/level.json",
+               1,
+               "level.tmj: object id 900: its target leads back to it"},
+        BadRun{"ConvertIntoAMissingFolder",
+               {},
+               "--convert-level " + std::string(LEAP_TEST_DIR) + "/fixtures/tiny.json {dir}/missing/out.json",
+               2,
+               "leapling: cannot write {dir}/missing/out.json (No such file or directory)"},
+        BadRun{"NumberTooLargeForADouble",
+               {{"level.json", kHead + "\"objects\":[\n {\"type\":\"Monster\",\"x\":1e400,\"y\":1.5}]}"}},
+               kRun,
+               1,
+               "level.json: line 2 col 24: not valid JSON: number overflow parsing '1e400'"},
         BadRun{"SceneWithoutItsLevelFile",
                {},
                "--headless --scene 4",
@@ -216,11 +284,11 @@ INSTANTIATE_TEST_SUITE_P(
                kTiny + " --input {dir}/data",
                2,
                "leapling: input script {dir}/data cannot be read (a folder)"},
-        BadRun{"InputIsEndless",
+        BadRun{"InputIsADevice",
                {},
                kTiny + " --input /dev/zero",
                2,
-               "input script /dev/zero is larger than 16777216 bytes; not read"},
+               "input script /dev/zero cannot be read (a device)"},
         BadRun{"TraceToAFullDisk",
                {},
                kTiny + " --trace /dev/full",

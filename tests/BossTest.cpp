@@ -411,6 +411,10 @@ TEST(Boss, TheCheckerWantsAFlagOrABoss) {
     std::string problems;
     LevelLoadResult loaded = loadFixture("world_flat.json", catalog, problems);
     ASSERT_TRUE(loaded.level) << problems;
+    // The fixture is a test room, which the checker takes without a way to win; a level is not.
+    ASSERT_TRUE(loaded.level->testRoom);
+    EXPECT_FALSE(levelEndProblem(*loaded.level, catalog, "flat.json"));
+    loaded.level->testRoom = false;
     auto problem = levelEndProblem(*loaded.level, catalog, "flat.json");
     ASSERT_TRUE(problem);
     EXPECT_NE(formatProblem(*problem).find("no finish flag"), std::string::npos);

@@ -241,3 +241,33 @@ TEST(Gems, AWatchedVideoPaysFiveGemsFromTheLevelSelectionAndTheGemsPanel) {
         EXPECT_EQ(w.gm().gemsOwned, 12);  // once
     }
 }
+
+TEST(Gems, WithoutAnAdNetworkTheVideoButtonsOnlyClickAndTheWonPanelOffersNone) {
+    for (const char* button : {"VideoButton", "GemsVideoButton"}) {
+        SCOPED_TRACE(button);
+        MenuWorld w({{"gemsOwned", 7}}, "0B");
+        w.step(2);
+        if (std::string(button) == "GemsVideoButton") {
+            w.dialogs().GemsPanelFadeIn();
+            w.step(20);
+        }
+        const int clicks = w.plays("buttonClicked");
+        ASSERT_TRUE(w.tap(button));
+        w.step(400);
+        EXPECT_EQ(w.plays("buttonClicked"), clicks + 1);
+        EXPECT_TRUE(w.platform->toasts.empty());  // nothing is missing: there is no network to miss
+        EXPECT_EQ(w.gm().gemsOwned, 7);
+    }
+    for (bool network : {true, false}) {
+        SCOPED_TRACE(network ? "ads" : "no ads");
+        leap::HouseAdLook look;
+        look.cards = {{"TITLE", "LINE", "ui_gem_icon"}};
+        MenuWorld w({}, "1",
+                    network ? std::make_unique<leap::HouseAdNetwork>(look, leap::AdFill::Fill) : nullptr);
+        ASSERT_TRUE(reachInGame(w));
+        lm(w).ReachedWinningFlag();
+        ASSERT_TRUE(w.stepUntil(
+            [&] { return w.object("SkinsButton") && w.object("SkinsButton")->activeInHierarchy(); }));
+        EXPECT_EQ(w.object("VideoButton") != nullptr, network);
+    }
+}

@@ -64,6 +64,22 @@ TEST(HazardRun, RidingAMovingPlatformEndToEndOntoAHighLedge) {
     EXPECT_FALSE(last["isDying"].get<bool>());
 }
 
+TEST(HazardRun, AShuttlePlatformCarriesThePlayerAcrossAPitNoJumpClears) {
+    // The pit spans x 11 to 28; the shuttle runs between 12.5 and 26.5 at the ground's height.
+    PlayedRun run = play("shuttle_ride", 650);
+    ASSERT_EQ(run.frames.size(), 650u);
+    float lowestFeet = 10.0f;
+    for (const leap::Json& f : run.frames) {
+        ASSERT_NE(object(f, "ShuttlePlatform"), nullptr) << "listed under its own type";
+        lowestFeet = std::min(lowestFeet, num(f["player"]["y"]) - 1.0f);
+    }
+    EXPECT_FLOAT_EQ(lowestFeet, 2.0f) << "on the ground or the platform's top all the way";
+    const leap::Json& last = run.frames.back()["player"];
+    EXPECT_GT(num(last["x"]), 28.5f) << "on the far side";
+    EXPECT_TRUE(last["isGrounded"].get<bool>());
+    EXPECT_FALSE(last["isDying"].get<bool>());
+}
+
 TEST(HazardRun, AFallingPlatformDropsAwayForGood) {
     PlayedRun run = play("falling_platform", 400);
     ASSERT_EQ(run.frames.size(), 400u);

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"StringTooLong", R"(["123456789"])", "line 1 col 2", "a string of 9 bytes (at most 8)"},
         ReadCase{"NotJson", "{\"a\":\n }", "line 2 col 2", "not valid JSON: syntax error"},
         ReadCase{"Unterminated", R"(["abc)", "line 1 col 6", "not valid JSON"},
-        ReadCase{"NumberOverflow", "[1e400]", "", "not valid JSON: number overflow"}),
+        ReadCase{"NumberOverflow", "[1,\n  -1e400]", "line 2 col 3", "not valid JSON: number overflow"},
+        ReadCase{"TrailingText", "[1] x", "line 1 col 5", "not valid JSON: syntax error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "RunLeapling.h"
 #include "WorldTestSupport.h"
+#include "content/screens/AllLevelsFinale.h"
 #include "content/screens/LevelEndPanels.h"
 #include "core/GameManager.h"
 #include "platform/Animator.h"
@@ -38,6 +39,22 @@ bool winAndShowPanel(WorldLevel& w) {
 
 int coinsForStars(int stars) {
     return stars == 3 ? 10 : stars == 2 ? 5 : 0;
+}
+
+// Level 8 won with every coin: the rating prompt comes up over the won panel.
+leap::GameObject* ratingPromptUp(WorldLevel& w) {
+    if (!w.reachInGame()) return nullptr;
+    setCoins(w, 10, 10);
+    if (!winAndShowPanel(w)) return nullptr;
+    leap::GameObject* popup = w.lm()._popupRate;
+    return popup && popup->activeSelf() ? popup : nullptr;
+}
+
+// A key down for one frame.
+void pressKey(WorldLevel& w, leap::Key key) {
+    w.engine->input().setKey(key, true);
+    w.step();
+    w.engine->input().setKey(key, false);
 }
 
 }  // namespace
@@ -144,11 +161,8 @@ TEST(LevelEnd, TheTopStarRecordsTheRatingAndOpensTheStorePageAnyOtherOnlyCloses)
     for (int star : {4, 0, 3}) {
         SCOPED_TRACE(star);
         WorldLevel w(kFlat, {}, "8");
-        ASSERT_TRUE(w.reachInGame()) << w.problems;
-        setCoins(w, 10, 10);
-        ASSERT_TRUE(winAndShowPanel(w));
-        leap::GameObject* popup = w.lm()._popupRate;
-        ASSERT_TRUE(popup->activeSelf());
+        leap::GameObject* popup = ratingPromptUp(w);
+        ASSERT_NE(popup, nullptr) << w.problems;
         auto* anim = popup->getComponent<leap::Animator>();
         EXPECT_TRUE(anim->isInState("RateGame"));
         w.step(20);
@@ -164,6 +178,24 @@ TEST(LevelEnd, TheTopStarRecordsTheRatingAndOpensTheStorePageAnyOtherOnlyCloses)
         EXPECT_TRUE(anim->isInState("RateGame"));
         EXPECT_EQ(anim->stateTime(), 0.0f);
     }
+}
+
+TEST(LevelEnd, EscapeClosesTheRatingPromptAsALowerStarDoesOnceItHasAppeared) {
+    WorldLevel w(kFlat, {}, "8");
+    leap::GameObject* popup = ratingPromptUp(w);
+    ASSERT_NE(popup, nullptr) << w.problems;
+    auto* anim = popup->getComponent<leap::Animator>();
+    pressKey(w, leap::Key::Escape);  // still appearing
+    w.step();
+    EXPECT_TRUE(anim->isInState("RateGame"));
+    ASSERT_TRUE(w.stepUntil([&] { return !anim->isInState("RateGame"); }, 60));
+    pressKey(w, leap::Key::Escape);
+    w.step();
+    EXPECT_TRUE(anim->isInState("RateGameOff"));
+    ASSERT_TRUE(w.stepUntil([&] { return !popup->activeSelf(); }, 30));
+    EXPECT_EQ(w.engine->prefs().getInt("CheckRate", 0), 0);
+    EXPECT_FALSE(w.log.contains("open market://details?id="));
+    EXPECT_EQ(w.engine->sceneName(), "8");  // the won panel stays
 }
 
 TEST(LevelEnd, NextLevelLoadsTheFollowingSceneExceptAfterTheLast) {
@@ -187,6 +219,73 @@ TEST(LevelEnd, NextLevelLoadsTheFollowingSceneExceptAfterTheLast) {
         if (c.level == 60) {
             EXPECT_EQ(&w.lm(), before);  // nothing was loaded
         }
+    }
+}
+
+TEST(LevelEnd, ASecondPanelButtonDuringTheFadeChangesNothing) {
+    struct Case {
+        const char* name;
+        void (LevelManager::*first)();
+        void (LevelManager::*then)();
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{"next, then levels", &LevelManager::StartNextLevel, &LevelManager::StartLoadMenu, "6"},
+          Case{"retry, then levels", &LevelManager::StartRestart, &LevelManager::StartLoadMenu, "5"},
+          Case{"levels, then next", &LevelManager::StartLoadMenu, &LevelManager::StartNextLevel, "0B"},
+          Case{"levels, then retry", &LevelManager::StartLoadMenu, &LevelManager::StartRestart, "0B"}}) {
+        SCOPED_TRACE(c.name);
+        WorldLevel w(kFlat, {}, "5");
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        ASSERT_TRUE(winAndShowPanel(w));
+        (w.lm().*c.first)();
+        w.step(5);
+        (w.lm().*c.then)();
+        // A level loaded starts its ready phase again; the level selection has no level.
+        ASSERT_TRUE(w.stepUntil(
+            [&] {
+                auto* level = w.engine->scene().findObjectOfType<LevelManager>();
+                return !level || level->gameState == GameStates::GettingReady;
+            },
+            200));
+        EXPECT_EQ(w.engine->sceneName(), c.scene);
+    }
+}
+
+TEST(LevelEnd, AfterTheLastLevelTheFinaleCelebratesAndItsFocusedButtonLeadsToTheLevelSelection) {
+    struct Case {
+        const char* how;
+        bool key;  // Enter or the pad's A on the focused button, else a tap
+    };
+    for (const Case& c : {Case{"accept", true}, Case{"tap", false}}) {
+        SCOPED_TRACE(c.how);
+        WorldLevel w(kFlat, {}, "60");
+        ASSERT_TRUE(w.reachInGame()) << w.problems;
+        ASSERT_TRUE(winAndShowPanel(w));
+        w.lm().StartNextLevel();
+        EXPECT_TRUE(wonAnim(w).isInState(kAllLevelsFinishedState));
+        w.step();
+        EXPECT_EQ(w.plays("allLevelsFinished"), 1);  // the fanfare
+        // Escape keeps its rule: with no dialog open it does nothing here.
+        pressKey(w, leap::Key::Escape);
+        leap::GameObject* button = nullptr;
+        ASSERT_TRUE(w.stepUntil(
+            [&] {
+                button = w.engine->scene().find(kAllLevelsMenuButton);
+                return button != nullptr;
+            },
+            250));
+        w.step();
+        EXPECT_EQ(w.engine->ui().focused(), button->getComponent<leap::Button>());
+        EXPECT_FALSE(w.lm().loadingMenu);
+        if (c.key) {
+            pressKey(w, leap::Key::Accept);
+        } else {
+            button->getComponent<leap::Button>()->press();
+            button->getComponent<leap::Button>()->release(true);
+        }
+        EXPECT_TRUE(w.lm().loadingMenu);
+        EXPECT_TRUE(w.stepUntil([&] { return w.engine->sceneName() == "0B"; }, 200));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "content/GameContent.h"
 #include "content/levels/LevelCheck.h"
@@ -154,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TimeLimit350", patched(R"({"timeLimit": 350})"), "timeLimit", "350 is outside 1..349"},
         BadCase{"Music6", patched(R"({"music": 6})"), "music", "outside 0..5"},
         BadCase{"IsWaterText", patched(R"({"isWater": "no"})"), "isWater", "must be true or false"},
+        BadCase{"TestRoomText", patched(R"({"testRoom": 1})"), "testRoom", "must be true or false"},
         BadCase{"UnknownTopField", patched(R"({"colour": "red"})"), "colour", "unknown field"},
         BadCase{"ObjectUnknownType", patched(R"({"objects": [{"type": "Dragon", "x": 1, "y": 1}]})"),
                 "objects[0].type", "unknown type \"Dragon\""},
@@ -305,6 +307,41 @@ TEST(LevelFileTest, EveryNumericPropOfTheGameHasASaneRange) {
     }
 }
 
+TEST(LevelFileTest, PropsThatCouldOnlyDoNothingAreRefused) {
+    struct Case {
+        const char* object;  // one entry of `objects`
+        const char* where;
+        const char* what;
+    };
+    const PrefabCatalog catalog = makeGameCatalog();
+    for (const Case& c : {
+             Case{R"({"type": "CyclicPlatform", "x": 2, "y": 1, "props": {"moveSpeed": 2}})",
+                  "objects[0].props.moveSpeed", "outside"},  // it would rise for ever, never wrapping
+             Case{R"({"type": "CyclicPlatform", "x": 2, "y": 1, "props": {"moveSpeed": 0}})",
+                  "objects[0].props.moveSpeed", "outside"},
+             Case{R"({"type": "TubeTrap", "x": 2, "y": 1, "props": {"tubeHeight": 1}})",
+                  "objects[0].props.tubeHeight", "outside 2..8"},  // no room for the sunk trap
+             Case{R"({"type": "Obstacle", "x": 2, "y": 1, "props": {"Killable": true}})",
+                  "objects[0].props.Killable", "unknown prop"},  // nothing ever kills an obstacle
+         }) {
+        const std::string text = patched((std::string(R"({"objects": [)") + c.object + "]}").c_str());
+        const LevelLoadResult result = parseLevel(text, "bad.json", catalog);
+        EXPECT_FALSE(result.level) << c.object;
+        bool found = false;
+        for (const auto& p : result.problems)
+            found = found || (p.where == c.where && p.what.find(c.what) != std::string::npos);
+        EXPECT_TRUE(found) << c.object << "\ngot:\n" << describe(result);
+    }
+    // What still works is taken.
+    for (const char* object : {R"({"type": "CyclicPlatform", "x": 2, "y": 1, "props": {"moveSpeed": -2}})",
+                               R"({"type": "TubeTrap", "x": 2, "y": 1, "props": {"tubeHeight": 2}})",
+                               R"({"type": "Obstacle", "x": 2, "y": 1, "props": {"ScoreValue": 50}})"}) {
+        const std::string text = patched((std::string(R"({"objects": [)") + object + "]}").c_str());
+        const LevelLoadResult result = parseLevel(text, "good.json", catalog);
+        EXPECT_TRUE(result.level) << object << "\n" << describe(result);
+    }
+}
+
 TEST(LevelFileTest, OddInputsNeverThrow) {
     const std::string deep = std::string(10000, '[') + std::string(10000, ']');
     for (const std::string& text : {deep, std::string("null"), std::string("1e999"), std::string("\xff\xfe"),
@@ -334,16 +371,46 @@ protected:
     fs::path dir;
 };
 
+TEST(LevelCheck, EveryFixtureAndEveryShippedLevelPasses) {
+    const PrefabCatalog catalog = makeGameCatalog();
+    const fs::path tests(LEAP_TEST_DIR);
+    std::vector<std::string> fixtures, shipped;
+    for (const auto& entry : fs::recursive_directory_iterator(tests / "fixtures"))
+        if (entry.path().extension() == ".json" || entry.path().extension() == ".tmj")
+            fixtures.push_back(entry.path().string());
+    for (const auto& entry : fs::directory_iterator(tests.parent_path() / "assets" / "levels"))
+        if (entry.path().extension() == ".json") shipped.push_back(entry.path().string());
+    ASSERT_FALSE(fixtures.empty());
+    ASSERT_EQ(shipped.size(), 60u);
+    std::ostringstream out;
+    EXPECT_EQ(checkLevelFiles(fixtures, catalog, out), 0) << out.str();
+    std::ostringstream levels;
+    EXPECT_EQ(checkLevelFiles(shipped, catalog, levels), 0) << levels.str();
+    // A shipped level is checked in full: none passes as a test room.
+    for (const std::string& path : shipped) {
+        const LevelLoadResult result = loadLevelFile(path, catalog);
+        ASSERT_TRUE(result.level) << path;
+        EXPECT_FALSE(result.level->testRoom) << path;
+    }
+}
+
 TEST_F(LevelCheckTest, PrintsEachProblemAndFailsWhenAnyFileIsBad) {
     const std::string good = write("1.json", kBase);
     const std::string bad = write("2.json", patched(R"({"number": 61})"));
     const std::string missing = (dir / "3.json").string();
     std::ostringstream out;
 
-    EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 1);
+    // A file that cannot be read is exit status 2, as for a run; a bad level 1.
+    EXPECT_EQ(checkLevelFiles({good, bad, missing}, testCatalog(), out), 2);
     EXPECT_EQ(out.str(), good + ": ok\n" + bad + ": number: 61 is outside 1..60\n" + missing +
                              ": cannot be read (No such file or directory)\n");
 
+    const std::pair<std::vector<std::string>, int> statuses[] = {
+        {{good}, 0}, {{good, bad}, 1}, {{missing, good}, 2}, {{bad, missing}, 2}};
+    for (const auto& [files, status] : statuses) {
+        std::ostringstream ignored;
+        EXPECT_EQ(checkLevelFiles(files, testCatalog(), ignored), status) << files.size();
+    }
     std::ostringstream allGood;
     EXPECT_EQ(checkLevelFiles({good}, testCatalog(), allGood), 0);
     EXPECT_EQ(allGood.str(), good + ": ok\n");

@@ -94,6 +94,27 @@ TEST(MainMenu, EscapeOpensAndClosesTheExitDialogWhoseYesQuits) {
     EXPECT_TRUE(w.platform->quitAsked);
 }
 
+TEST(MainMenu, TheExitDialogOpensOnNoEveryTime) {
+    MenuWorld w;
+    ASSERT_TRUE(menuShown(w));
+    const leap::Button* no = w.object("ExitNoButton")->getComponent<leap::Button>();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        w.press(leap::Key::Escape);
+        ASSERT_TRUE(w.stepUntil([&] { return menu(w).state == 3; }));
+        EXPECT_EQ(w.engine->ui().focused(), no);
+        w.press(leap::Key::NavLeft);  // to YES, then closed without an answer
+        EXPECT_EQ(w.engine->ui().focused(), w.object("ExitYesButton")->getComponent<leap::Button>());
+        w.press(leap::Key::Escape);
+        ASSERT_TRUE(w.stepUntil([&] { return menu(w).state == 1; }));
+    }
+    w.press(leap::Key::Escape);
+    ASSERT_TRUE(w.stepUntil([&] { return menu(w).state == 3; }));
+    w.press(leap::Key::Accept);
+    EXPECT_EQ(menu(w).state, 4);
+    EXPECT_FALSE(w.platform->quitAsked);
+}
+
 TEST(MainMenu, SoundToggleShowsItsStateAndOnlyTurningOnClicks) {
     MenuWorld w;
     ASSERT_TRUE(menuShown(w));
@@ -127,6 +148,26 @@ TEST(MainMenu, KeyboardAloneReachesLevelOne) {
     EXPECT_EQ(w.engine->ui().focused(), w.object("LevelButton1")->getComponent<leap::Button>());
     w.press(leap::Key::Accept);
     EXPECT_TRUE(w.reachScene("1"));
+}
+
+TEST(MainMenu, TheFocusStepsToTheNearestRow) {
+    struct Case {
+        const char* from;
+        leap::Key key;
+        const char* to;
+    };
+    MenuWorld w;
+    ASSERT_TRUE(menuShown(w));
+    for (const Case& c : {Case{"PlayButton", leap::Key::NavDown, "SoundButton"},
+                          Case{"SoundButton", leap::Key::NavRight, "RateButton"},
+                          Case{"RateButton", leap::Key::NavDown, "WebsiteButton"},
+                          Case{"WebsiteButton", leap::Key::NavUp, "SoundButton"},
+                          Case{"RateButton", leap::Key::NavUp, "PlayButton"}}) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        w.engine->ui().setFocus(w.object(c.from)->getComponent<leap::Button>());
+        w.press(c.key);
+        EXPECT_EQ(w.engine->ui().focused(), w.object(c.to)->getComponent<leap::Button>());
+    }
 }
 
 TEST(LevelSelection, OpensOnTheWorldOfTheHighestUnlockedLevel) {
@@ -203,6 +244,39 @@ TEST(LevelSelection, ArrowsTurnOnePageAtATime) {
     EXPECT_EQ(w.plays("buttonClicked"), 3);
 }
 
+TEST(LevelSelection, AnArrowPressedKeepsTheFocusUntilItLeadsNowhere) {
+    struct Case {
+        const char* how;
+        bool pointer;
+    };
+    for (const Case& c : {Case{"mouse", true}, Case{"enter", false}}) {
+        SCOPED_TRACE(c.how);
+        MenuWorld w({}, "0B");
+        w.step();
+        auto button = [&](const char* name) { return w.object(name)->getComponent<leap::Button>(); };
+        if (c.pointer) {
+            const leap::Vec2 at =
+                w.object("NextPageButton")->getComponent<leap::UIRect>()->canvasRect().center;
+            w.engine->input().pointerDown(1, at);
+            w.engine->input().pointerUp(1, at);
+            w.step();
+        } else {
+            w.engine->ui().setFocus(button("NextPageButton"));
+            w.press(leap::Key::Accept);
+        }
+        ASSERT_TRUE(w.stepUntil([&] { return pages(w).isInState(LevelSelectionManager::kViewIce); }));
+        ASSERT_EQ(w.engine->ui().focused(), button("NextPageButton"));
+        w.press(leap::Key::Accept);  // turns the page again, whichever way the first press came
+        ASSERT_TRUE(w.stepUntil([&] { return pages(w).isInState(LevelSelectionManager::kViewDesert); }));
+        // The last page: its arrow leads nowhere, the way back takes the focus.
+        EXPECT_EQ(w.engine->ui().focused(), button("PreviousPageButton"));
+        w.press(leap::Key::Accept);
+        ASSERT_TRUE(w.stepUntil([&] { return pages(w).isInState(LevelSelectionManager::kViewIce); }));
+        EXPECT_EQ(w.engine->ui().focused(), button("PreviousPageButton"));
+        EXPECT_EQ(w.engine->sceneName(), "0B");
+    }
+}
+
 TEST(LevelSelection, AnOpenLevelLoadsItsSceneAndALockedOneStays) {
     MenuWorld w({{"levelsUnlocked", 2}}, "0B");
     w.step();
@@ -213,6 +287,28 @@ TEST(LevelSelection, AnOpenLevelLoadsItsSceneAndALockedOneStays) {
     EXPECT_EQ(w.find<LevelSelectionManager>()->levelToLoad, "2");
     EXPECT_EQ(w.find<GameMusicManager>()->state, 2);  // the theme fades out
     EXPECT_TRUE(w.reachScene("2"));
+}
+
+TEST(LevelSelection, ASceneChangeOnceBegunEndsInItsScene) {
+    struct Case {
+        const char* first;
+        const char* then;
+        const char* scene;
+    };
+    for (const Case& c :
+         {Case{"LevelButton2", "BackButton", "2"}, Case{"LevelButton2", "LevelButton3", "2"},
+          Case{"LevelButton2", "NextPageButton", "2"}, Case{"BackButton", "LevelButton2", "0A"},
+          Case{"BackButton", "NextPageButton", "0A"}}) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.then);
+        MenuWorld w({{"levelsUnlocked", 3}}, "0B");
+        w.step();
+        ASSERT_TRUE(w.tap(c.first));
+        w.step(5);  // the screen fading out
+        ASSERT_EQ(w.engine->sceneName(), "0B");
+        ASSERT_TRUE(w.tap(c.then));
+        ASSERT_TRUE(w.stepUntil([&] { return w.engine->sceneName() != "0B"; }));
+        EXPECT_EQ(w.engine->sceneName(), c.scene);
+    }
 }
 
 TEST(LevelSelection, EscapeClosesTheDialogsInTurnAndNeverLeaves) {

@@ -162,6 +162,44 @@ TEST_F(Notifications, AnUnreadableStoredListIsKeptAsideAndReadAsEmpty) {
     }
 }
 
+// A stored entry with a field of the wrong type is dropped with a warning; the rest stay
+// scheduled, and the start goes on.
+TEST_F(Notifications, AStoredEntryOfTheWrongShapeIsDroppedAndTheRestKept) {
+    const std::string good = R"({"id":1,"due":1800000000,"title":"kept"})";
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"id":2,"due":1800000000,"title":5})", "\"title\" is not a string"},
+        {R"({"id":2,"due":1800000000,"description":false})", "\"description\" is not a string"},
+        {R"({"id":2,"due":1800000000,"callback":[]})", "\"callback\" is not a string"},
+        {R"({"id":2,"due":1800000000,"app":{}})", "\"app\" is not a string"},
+        {R"({"id":2,"due":1800000000,"special":"yes"})", "\"special\" is not true or false"},
+        {R"({"id":"2","due":1800000000})", "\"id\" is not a whole number"},
+        {R"({"id":9999999999,"due":1800000000})", "\"id\" is not a whole number"},
+        {R"({"due":1800000000})", "\"id\" is not a whole number"},
+        {R"({"id":2,"due":1.5})", "\"due\" is not a time in seconds"},
+        {R"({"id":2,"due":18446744073709551615})", "\"due\" is not a time in seconds"},
+        {"7", "not an object"},
+    };
+    for (const auto& [bad, says] : cases) {
+        launch();
+        engine->prefs().setString(leap::DesktopNotifications::kScheduleKey,
+                                  "[" + std::string(bad) + "," + good + "]");
+        ASSERT_TRUE(engine->prefs().flush());
+        stop();
+        // The schedule is read as the engine starts, before a test could set its log's sink.
+        ::testing::internal::CaptureStderr();
+        launch();
+        const std::string warned = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(plugin->scheduled().size(), 1u) << bad;
+        EXPECT_EQ(plugin->scheduled()[0].title, "kept") << bad;
+        EXPECT_NE(warned.find("1 of 2 notifications are not readable and are dropped (entry 1: " +
+                              std::string(says) + ")"),
+                  std::string::npos)
+            << warned;
+        stop();
+        fs::remove(dir / "prefs.json");
+    }
+}
+
 TEST_F(Notifications, AStoredListWithNoIdsIsLikeNone) {
     launch();
     engine->prefs().setString("notification_data", R"({"notificationID": []})");

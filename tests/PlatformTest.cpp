@@ -7,6 +7,7 @@
 #include "items/CyclicPlatform.h"
 #include "items/Falling_Platform.h"
 #include "items/MovingPlatform.h"
+#include "items/ShuttlePlatform.h"
 #include "items/SpringJumper.h"
 #include "items/Spring_Foot_Detector.h"
 
@@ -65,6 +66,58 @@ TEST(PlatformRider, APlatformMovingSidewaysSlidesUnderTheRider) {
     EXPECT_GT(o.position().x, x0 + 0.7f);
     EXPECT_FLOAT_EQ(w.body().position().x, at.x);
     EXPECT_NEAR(w.body().position().y, at.y, 1e-5f);
+}
+
+TEST(ShuttlePlatformTest, ARiderIsCarriedByTheWholeMoveSidewaysAndAslant) {
+    struct Case {
+        const char* name;
+        leap::Vec2 to;  // Position2; Position1 is where the platform starts
+        float standAt;  // the rider's x on the platform, from its centre
+    };
+    for (const Case& c : {Case{"sideways", {14.5f, 4.0f}, 0.0f}, Case{"aslant", {13.5f, 6.0f}, -0.8f},
+                          Case{"back and forth", {12.5f, 4.0f}, 0.6f}}) {
+        SCOPED_TRACE(c.name);
+        HazardWorld w({W::spec("ShuttlePlatform", 10.5f, 4.0f, {{"moveSpeed", 2.0}})}, [&](LevelData& level) {
+            level.objects[0].markers = {{"Position1", {10.5f, 4.0f}}, {"Position2", c.to}};
+        });
+        ASSERT_TRUE(w.ok()) << w.problems;
+        ShuttlePlatform& p = w.the<ShuttlePlatform>();
+        leap::GameObject& o = p.gameObject();
+        standOn(w, o, c.standAt);
+        ASSERT_TRUE(p.isPlayerAttached);
+        leap::Vec2 travelled;
+        for (int i = 0; i < 260; ++i) {
+            const leap::Vec2 from = o.position().xy();
+            const leap::Vec2 rider = w.body().position().xy();
+            w.step();
+            const leap::Vec2 move = o.position().xy() - from;
+            travelled = travelled + leap::Vec2{std::fabs(move.x), std::fabs(move.y)};
+            ASSERT_NEAR(w.body().position().x - rider.x, move.x, 1e-4f) << "frame " << i;
+            ASSERT_NEAR(w.body().position().y - rider.y, move.y, 1e-4f) << "frame " << i;
+            ASSERT_NEAR(w.body().position().x - o.position().x, c.standAt, 1e-3f) << "frame " << i;
+            ASSERT_TRUE(w.pc().isGrounded);
+        }
+        EXPECT_GT(travelled.x, std::fabs(c.to.x - 10.5f) + 0.5f) << "end to end and back";
+    }
+}
+
+TEST(ShuttlePlatformTest, AWallStopsTheRiderAndThePlatformSlidesOnUnderIt) {
+    // A stone wall from y = 4 up, at x 15..16; the platform (top at y = 4) passes under it.
+    HazardWorld w({W::spec("ShuttlePlatform", 10.5f, 3.75f, {{"moveSpeed", 2.0}})}, [](LevelData& level) {
+        level.objects[0].markers = {{"Position1", {10.5f, 3.75f}}, {"Position2", {19.5f, 3.75f}}};
+        for (int row = 5; row <= 7; ++row) level.tiles[static_cast<std::size_t>(row)][15] = '=';
+    });
+    ASSERT_TRUE(w.ok()) << w.problems;
+    leap::GameObject& o = w.the<ShuttlePlatform>().gameObject();
+    standOn(w, o);
+    float rightmost = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        w.step();
+        rightmost = std::max(rightmost, w.pc().boxCol->bounds().max().x);
+        ASSERT_LE(w.pc().boxCol->bounds().max().x, 15.0f + 1e-4f) << "frame " << i;
+    }
+    EXPECT_GT(rightmost, 14.95f) << "carried right up to the wall";
+    EXPECT_GT(o.position().x, 17.0f) << "the platform went on without it";
 }
 
 TEST(PlatformRider, AfterJumpingOffTheRiderIsCarriedNoMore) {
@@ -134,10 +187,11 @@ TEST(CyclicPlatformTest, AColumnOfThemKeepsItsSpacingAndARisingOneNeverWraps) {
     HazardWorld w({W::spec("CyclicPlatform", 10.5f, 3.0f, {{"bottomPos", 2.0}, {"topPos", 14.0}}),
                    W::spec("CyclicPlatform", 10.5f, 7.0f, {{"bottomPos", 2.0}, {"topPos", 14.0}}),
                    W::spec("CyclicPlatform", 10.5f, 11.0f, {{"bottomPos", 2.0}, {"topPos", 14.0}}),
-                   W::spec("CyclicPlatform", 20.5f, 3.0f, {{"moveSpeed", 2.0}})});
+                   W::spec("CyclicPlatform", 20.5f, 3.0f)});
     ASSERT_TRUE(w.ok()) << w.problems;
     std::vector<CyclicPlatform*> ps = w.all<CyclicPlatform>();
     ASSERT_EQ(ps.size(), 4u);
+    ps[3]->moveSpeed = 2.0f;  // a level file may not ask for this: such a platform only rises
     float rising = ps[3]->gameObject().position().y;
     int wraps = 0;
     for (int i = 0; i < 400; ++i) {
@@ -225,6 +279,29 @@ TEST(SpringTest, SquashesUnderThePlayerInThreeDropsThenThrowsItUp) {
     }
     EXPECT_GT(top, 3.0f + 6.5f) << "far higher than a jump";
     EXPECT_FALSE(s.anim->getBool("isStepped"));
+}
+
+TEST(SpringTest, AWeakBounceLeavesThePlayerOnTheSpringsTopWhateverItsForce) {
+    // The spring fills the cell above the ground (top at y 3); it pushes the feet down by 0.375.
+    for (const double force : {0.0, 6.0}) {
+        SCOPED_TRACE("jumpForce " + std::to_string(force));
+        HazardWorld w({W::spec("SpringJumper", 10.5f, 2.5f, {{"jumpForce", force}})});
+        ASSERT_TRUE(w.ok()) << w.problems;
+        SpringJumper& s = w.the<SpringJumper>();
+        w.place(10.5f, 3.0f);
+        ASSERT_TRUE(w.stepUntil([&] { return s.stillStepped; }, 10));
+        float lowest = 10.0f;
+        for (int i = 0; i < 100; ++i) {
+            w.step();
+            lowest = std::min(lowest, w.feet());
+            ASSERT_GE(w.feet(), 3.0f - 0.375f - 1e-4f) << "into the spring on frame " << i;
+        }
+        EXPECT_LT(lowest, 3.0f - 0.3f) << "pushed down first";
+        EXPECT_EQ(w.plays("springUp"), 1);
+        EXPECT_NEAR(w.feet(), 3.0f, 1e-3f) << "back on the top once it has come up";
+        EXPECT_TRUE(w.pc().isGrounded);
+        EXPECT_FLOAT_EQ(s.boxCol->size().y, 1.0f);
+    }
 }
 
 TEST(SpringTest, ASecondStepWithinTheLockOutIsIgnoredAndPausedTimeDoesNotCount) {

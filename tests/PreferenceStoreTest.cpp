@@ -254,7 +254,8 @@ TEST_F(PreferenceStoreTest, SomethingElseInPlaceOfTheFileIsLeftAlone) {
         {
             PreferenceStore store(file, &log);
             EXPECT_FALSE(store.movedAside());
-            EXPECT_TRUE(capture.contains("is not a regular file"));
+            EXPECT_TRUE(
+                capture.contains(pipe ? "cannot be read (a named pipe)" : "cannot be read (a folder)"));
             store.setInt("coins", 8);
             EXPECT_FALSE(store.flush());
         }

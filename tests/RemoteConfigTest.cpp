@@ -25,14 +25,17 @@ LocalHttpServer::Reply answer(const LocalHttpServer::Received& r) {
     if (r.path == "/nested") return {200, R"({"ads_bt": {"a": 1}})"};
     if (r.path == "/huge") return {200, "{\"icon_moregame_1\": \"" + std::string(70 * 1024, 'x') + "\"}"};
     if (r.path == "/throttled") return {429, "", {"Retry-After: 60"}};
+    if (r.path.starts_with("/wait/")) return {503, "", {"Retry-After: " + r.path.substr(6)}};
     return {500, ""};
 }
 
 struct ConfigRun {
-    ConfigRun(std::optional<std::string> url, bool settle, long timeoutMs = 2000) {
+    ConfigRun(std::optional<std::string> url, bool settle, long timeoutMs = 2000,
+              leap::HttpRemoteConfig::Clock clock = {}) {
         leap::EngineConfig config;
         config.settleServices = settle;
-        config.services.remoteConfig = std::make_unique<leap::HttpRemoteConfig>(std::move(url), timeoutMs);
+        config.services.remoteConfig =
+            std::make_unique<leap::HttpRemoteConfig>(std::move(url), timeoutMs, std::move(clock));
         engine = std::make_unique<leap::Engine>(std::move(config));
         engine->log().setSink(log.sink());
     }
@@ -136,6 +139,23 @@ INSTANTIATE_TEST_SUITE_P(Answers, RemoteConfigFailure,
                                            FailureCase{"/huge", "larger than 65536 bytes", 2000},
                                            FailureCase{"/throttled", "Fetch throttled until ", 2000}),
                          [](const auto& test) { return std::string(test.param.path + 1); });
+
+// However long the server asks to wait, the end of the wait is a real date, at most a day on.
+TEST(RemoteConfig, AThrottledWaitIsCutToADay) {
+    LocalHttpServer server(answer);
+    const std::pair<const char*, const char*> waits[] = {
+        {"60", "2023-11-14 22:14:20 UTC"},
+        {"-5", "2023-11-14 22:13:20 UTC"},
+        {"9223372036854775807", "2023-11-15 22:13:20 UTC"},
+        {"99999999999999999999999", "2023-11-15 22:13:20 UTC"},
+    };
+    for (const auto& [wait, until] : waits) {
+        ConfigRun r(server.url(std::string("/wait/") + wait), true, 2000, [] { return 1'700'000'000; });
+        r.start();
+        r.run(3);
+        EXPECT_TRUE(r.log.contains(std::string("Fetch throttled until ") + until)) << wait;
+    }
+}
 
 TEST(RemoteConfig, WithoutAnAddressOneErrorLineAndNothingChanges) {
     for (std::optional<std::string> url :

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,9 +129,53 @@ TEST(SdlSpriteText, DamagedFilesNameTheFileAndLine) {
     }
 }
 
-TEST(SdlSpriteText, FilesThatCannotBeReadSaySo) {
-    EXPECT_EQ(SpriteText::load("/dev/zero").error, "/dev/zero: is larger than 4194304 bytes; not read");
-    EXPECT_EQ(SpriteText::load(kSprites).error, kSprites.string() + ": cannot be read (a folder)");
+// Only regular files are read: a pipe nobody writes to would block the start for ever.
+class SdlSpriteFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("leap-sprites-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+        ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+        std::ofstream(dir / "big.txt");
+        std::filesystem::resize_file(dir / "big.txt", SpriteText::kMaxFileBytes + 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(SdlSpriteFiles, FilesThatCannotBeReadSaySo) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {"/dev/zero", "cannot be read (a device)"},
+        {kSprites, "cannot be read (a folder)"},
+        {dir / "pipe.txt", "cannot be read (a named pipe)"},
+        {dir / "big.txt", "is larger than 4194304 bytes; not read"},
+    };
+    for (const auto& [path, says] : cases)
+        EXPECT_EQ(SpriteText::load(path).error, path.string() + ": " + says);
+}
+
+TEST_F(SdlSpriteFiles, APipeInTheSpriteFolderIsReportedAndLeftOut) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    std::filesystem::remove(dir / "big.txt");
+    std::ofstream(dir / "dot.txt") << "palette\na 112233\nframe\na\n";
+    leap::Log log;
+    leap::LogCapture capture;
+    log.setSink(capture.sink());
+    {
+        SpriteAtlas atlas;
+        atlas.load(renderer, dir, log);
+        EXPECT_TRUE(capture.contains((dir / "pipe.txt").string() + ": cannot be read (a named pipe)"));
+        EXPECT_TRUE(capture.contains((dir / "pipe.png").string() + ": cannot be read (a named pipe)"));
+        EXPECT_TRUE(atlas.resolve("dot").frame);
+        EXPECT_FALSE(atlas.resolve("pipe").frame);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 // A sheet made some other way (a PNG) is held to the same size: reported, left out, and the rest
@@ -199,10 +245,18 @@ TEST(SdlSpriteText, GroundTilesJoinOnEverySolidSide) {
             };
             // A solid neighbour means the whole shared edge is covered: no holes at seams.
             for (int i = 0; i < 16; ++i) {
-                if (mask & 1) EXPECT_TRUE(opaque(i, 0)) << name << " mask " << mask;
-                if (mask & 2) EXPECT_TRUE(opaque(15, i)) << name << " mask " << mask;
-                if (mask & 4) EXPECT_TRUE(opaque(i, 15)) << name << " mask " << mask;
-                if (mask & 8) EXPECT_TRUE(opaque(0, i)) << name << " mask " << mask;
+                if (mask & 1) {
+                    EXPECT_TRUE(opaque(i, 0)) << name << " mask " << mask;
+                }
+                if (mask & 2) {
+                    EXPECT_TRUE(opaque(15, i)) << name << " mask " << mask;
+                }
+                if (mask & 4) {
+                    EXPECT_TRUE(opaque(i, 15)) << name << " mask " << mask;
+                }
+                if (mask & 8) {
+                    EXPECT_TRUE(opaque(0, i)) << name << " mask " << mask;
+                }
             }
         }
     }

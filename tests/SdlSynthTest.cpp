@@ -218,10 +218,9 @@ TEST(SdlSoundBank, UnreadableFilesAreReportedAndLeftOut) {
     auto errors = bank.load(dir);
     std::filesystem::remove_all(dir);
     ASSERT_EQ(errors.size(), 3u);
-    EXPECT_NE(errors[0].find("effects.json: not a readable file"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("Folder.json: not a readable file"), std::string::npos) << errors[1];
-    EXPECT_NE(errors[2].find("Huge.json: 1048577 bytes, more than the 1048576 a sound file may have"),
-              std::string::npos)
+    EXPECT_NE(errors[0].find("effects.json: cannot be read (a folder)"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("Folder.json: cannot be read (a folder)"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("Huge.json: is larger than 1048576 bytes; not read"), std::string::npos)
         << errors[2];
     EXPECT_TRUE(bank.isMusic("Good"));
     EXPECT_EQ(bank.names(), std::vector<std::string>{"Good"});
@@ -247,7 +246,8 @@ TEST(SdlSoundBank, EveryGameSoundIsDefinedAndAudible) {
                              "enemyFlattened",     "brickBumped",  "brickSmashed",
                              "flagPulled",         "playerDies",   "starAppears",
                              "clockTicking",       "fireball",     "cannon",
-                             "springDown",         "springUp",     "buttonClicked"};
+                             "springDown",         "springUp",     "buttonClicked",
+                             "allLevelsFinished"};
     for (const char* name : effects) {
         ASSERT_NE(bank.effect(name), nullptr) << name;
         auto s = bank.render(name, kRate);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "LocalHttpServer.h"
@@ -60,7 +62,7 @@ TEST(ServicesRun, TheGemsButtonOnTheWonPanelPlaysTheCardAndPaysFive) {
     EXPECT_EQ(gemsAt(lines, 2090), before + 5);
 }
 
-TEST(ServicesRun, WithAdsOffTheGemsButtonShowsTheToastAndPaysNothing) {
+TEST(ServicesRun, WithAdsOffTheWonPanelOffersNoVideoAndNoToastIsShown) {
     RunDir dir;
     dir.settings({{"LEAPLING_ADS", "off"}});
     const fs::path trace = dir.path / "trace.jsonl";
@@ -68,7 +70,9 @@ TEST(ServicesRun, WithAdsOffTheGemsButtonShowsTheToastAndPaysNothing) {
                                dir.path.string() + " --input " + wonAndRewardedScript(dir.path),
                            true);
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("toast: No Internet Connection"), std::string::npos);
+    // Advertising switched off on purpose: no controller, no button for a video, nothing to tell.
+    EXPECT_EQ(run.out.find("toast: "), std::string::npos);
+    EXPECT_NE(run.out.find("no active button named \"VideoButton\""), std::string::npos);
     std::ifstream in(trace);
     std::stringstream s;
     s << in.rdbuf();
@@ -103,12 +107,81 @@ TEST(ServicesRun, AHeadlessMenuRunFetchesAppliesAndStoresTheRemoteValues) {
     EXPECT_EQ(run.out.find(server.url("/gone")), std::string::npos);  // addresses stay out of the log
 }
 
-TEST(ServicesRun, ABadServiceSettingIsACommandLineError) {
+// A --data-dir that does not exist yet is made at the start: the session's first lines are kept.
+TEST(ServicesRun, ANewDataFolderKeepsTheFirstAnalyticsLines) {
     RunDir dir;
-    dir.settings({{"LEAPLING_ADS", "sometimes"}});
-    auto run = runLeapling("--headless --scene 0A --frames 1 --data-dir " + dir.path.string(), true);
+    const fs::path data = dir.path / "new" / "data";
+    auto run = runLeapling("--headless --scene 0A --frames 2 --data-dir " + data.string(), true);
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::ifstream in(data / "analytics.jsonl");
+    std::stringstream lines;
+    lines << in.rdbuf();
+    EXPECT_NE(lines.str().find("\"event\":\"session_start\""), std::string::npos) << lines.str();
+    EXPECT_NE(lines.str().find("\"event\":\"screen_view\""), std::string::npos) << lines.str();
+
+    // A file where the folder should be is a bad command line, named.
+    std::ofstream(dir.path / "file") << "x";
+    run = runLeapling("--headless --scene 0A --frames 2 --data-dir " + (dir.path / "file").string(), true);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("LEAPLING_ADS is \"sometimes\""), std::string::npos);
+    EXPECT_NE(run.out.find("--data-dir " + (dir.path / "file").string() + " cannot be made a folder"),
+              std::string::npos)
+        << run.out;
 }
+
+// A bad settings file never stops a start: it is warned about, quoted short, and the defaults
+// hold (analytics on: the first lines are written).
+struct BadSettings {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+};
+
+class ServicesRunBadSettings : public ::testing::TestWithParam<BadSettings> {};
+
+TEST_P(ServicesRunBadSettings, WarnsAndStartsWithTheDefaults) {
+    RunDir dir;
+    GetParam().make(dir.path / "settings.json");
+    auto run = runLeapling("--headless --scene 0A --frames 2 --data-dir " + dir.path.string(), true);
+    EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
+    EXPECT_NE(run.out.find(GetParam().says), std::string::npos) << run.out.substr(0, 2000);
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LT(line.size(), 300u) << "a line quotes too much: " << line.substr(0, 200);
+    EXPECT_TRUE(fs::exists(dir.path / "analytics.jsonl"));
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServicesRunBadSettings,
+    ::testing::Values(
+        BadSettings{"AWordItDoesNotTake",
+                    [](const fs::path& f) { writeText(f, R"({"LEAPLING_ADS": "yes"})"); },
+                    "LEAPLING_ADS is \"yes\"; it takes on, off, nofill; using on"},
+        BadSettings{"ALongValueIsQuotedShort",
+                    [](const fs::path& f) {
+                        writeText(f, R"({"LEAPLING_ANALYTICS": ")" + std::string(100000, 'y') + "\"}");
+                    },
+                    "LEAPLING_ANALYTICS is \"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy... (100000 bytes)\""},
+        BadSettings{"NotAString", [](const fs::path& f) { writeText(f, R"({"LEAPLING_ADS": 1})"); },
+                    "setting \"LEAPLING_ADS\" is not a string"},
+        BadSettings{"ANumberTooLarge", [](const fs::path& f) { writeText(f, R"({"LEAPLING_ADS": 1e400})"); },
+                    "settings.json: not a JSON object of settings (not valid JSON: number overflow"},
+        BadSettings{"NestedDeep",
+                    [](const fs::path& f) { writeText(f, std::string(100, '[') + std::string(100, ']')); },
+                    "nested deeper than 8 levels"},
+        BadSettings{"LargerThanASavedGame",
+                    [](const fs::path& f) {
+                        std::ofstream{f};
+                        fs::resize_file(f, (4 << 20) + 1);
+                    },
+                    "settings.json: is larger than 4194304 bytes; not read"},
+        BadSettings{"ALinkToAnEndlessDevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                    "settings.json: cannot be read (a device)"},
+        BadSettings{"ANamedPipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); },
+                    "settings.json: cannot be read (a named pipe)"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -69,3 +69,12 @@ TEST(Solver, SaysSoWhenNoWinIsFound) {
     EXPECT_EQ(solve("--beam 8").status, 2);
     EXPECT_EQ(solve("--level-file " + fixture("missing.json")).status, 2);
 }
+
+// A script that cannot be written is reported, whether it is the win or the best try.
+TEST(Solver, AScriptThatCannotBeWrittenIsReported) {
+    const SolverRun partial =
+        solve("--level-file " + fixture("walled.json") + " --beam 8 --budget 1 --partial /dev/full");
+    EXPECT_EQ(partial.status, 2);
+    EXPECT_NE(partial.errors.find("cannot write /dev/full (No space left on device)"), std::string::npos)
+        << partial.errors;
+}

@@ -60,7 +60,8 @@ TEST_F(Sound, EveryNamePlaysItsClipOnceAtItsOwnLoudness) {
         {"enemyFlattened", 1.0f},      {"brickBumped", 0.95f},  {"brickSmashed", 0.665f},
         {"flagPulled", 0.48f},         {"playerDies", 0.62f},   {"starAppears", 0.82f},
         {"clockTicking", 0.56f},       {"fireball", 1.0f},      {"cannon", 0.99f},
-        {"springDown", 0.78f},         {"springUp", 0.72f},     {"buttonClicked", 0.32f}};
+        {"springDown", 0.78f},         {"springUp", 0.72f},     {"buttonClicked", 0.32f},
+        {"allLevelsFinished", 0.6f}};
     effects->volume = 0.5f;
     for (const auto& [name, factor] : factors) {
         audio->clearEvents();

@@ -112,6 +112,48 @@ TEST(TiledMap, BadMapsAreNamedAsTheMapNamesThem) {
          "object id 2 (Monster).props.MoveSpeed: 99 is outside"},
         {"no type", [](Json& m) { m["layers"][1]["objects"][1].erase("type"); }, "object id 2: has no type"},
         {"odd name", [](Json& m) { m["layers"][0]["name"] = 5; }, ""},
+        // Tile numbers past 32 bits, and a firstgid past the flags, are no tiles.
+        {"tile 2^63", [](Json& m) { m["layers"][0]["data"][5] = 9223372036854775808u; },
+         "row 2 col 2: 9223372036854775808 is not a tile number (at most 4294967295)"},
+        {"tile 2^64 - 1", [](Json& m) { m["layers"][0]["data"][5] = 18446744073709551615u; },
+         "18446744073709551615 is not a tile number"},
+        {"firstgid 2^63",
+         [](Json& m) {
+             m["tilesets"][0]["firstgid"] = 9223372036854775808u;
+             m["layers"][0]["data"][5] = 9223372036854775808u;
+         },
+         "tilesets: the tileset has no firstgid (a whole number from 1 to 268435455)"},
+        {"firstgid 2^64 - 1",
+         [](Json& m) {
+             m["tilesets"][0]["firstgid"] = 18446744073709551615u;
+             m["layers"][0]["data"][5] = 18446744073709551615u;
+         },
+         "the tileset has no firstgid"},
+        // Triggers that keep each other hidden would never be placed.
+        {"triggers targeting each other",
+         [](Json& m) {
+             for (int id : {3, 4})
+                 m["layers"][1]["objects"].push_back(
+                     {{"id", id},
+                      {"name", ""},
+                      {"type", "ObjectActivationTrigger"},
+                      {"x", 40},
+                      {"y", 8},
+                      {"properties", {{{"name", "target"}, {"type", "object"}, {"value", 7 - id}}}}});
+         },
+         "object id 3: its target leads back to it (a cycle of targets), so it would never be placed; 2 "
+         "objects are in such cycles"},
+        {"a trigger targeting itself",
+         [](Json& m) {
+             m["layers"][1]["objects"].push_back(
+                 {{"id", 3},
+                  {"name", ""},
+                  {"type", "ObjectActivationTrigger"},
+                  {"x", 40},
+                  {"y", 8},
+                  {"properties", {{{"name", "target"}, {"type", "object"}, {"value", 3}}}}});
+         },
+         "object id 3: its target leads back to it"},
     };
     const GameContent content(kAssets);
     ASSERT_TRUE(parseLevel(smallMap().dump(), "small.tmj", content.catalog).level);

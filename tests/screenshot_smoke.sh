@@ -87,14 +87,18 @@ for frames in 30 60 150; do
     check_png "$shot" "$([[ $frames -ge 150 ]] && echo 12 || echo 2)"
 done
 
-# A screenshot that cannot be written is exit status 2, with the file named.
-if "$leapling" --screenshot "$tmp/missing/dir/shot.png" --frames 1 \
-        --level-file "$src/assets/levels/1.json" --data-dir "$tmp/data" 2>"$tmp/err"; then
-    echo "screenshot_smoke: an unwritable screenshot still exited 0" >&2
-    exit 1
-else
-    status=$?
-    [[ $status -eq 2 ]] || { echo "screenshot_smoke: unwritable screenshot exited $status, not 2" >&2; exit 1; }
-    grep -q "missing/dir/shot.png" "$tmp/err" || { echo "screenshot_smoke: the error does not name the file" >&2; exit 1; }
-fi
+# A screenshot that cannot be written is exit status 2, with the file named: a folder that is
+# not there, and a full disk (the write fails only as the file is written out).
+for target in "$tmp/missing/dir/shot.png" /dev/full; do
+    if "$leapling" --screenshot "$target" --frames 1 \
+            --level-file "$src/assets/levels/1.json" --data-dir "$tmp/data" 2>"$tmp/err"; then
+        echo "screenshot_smoke: an unwritable screenshot ($target) still exited 0" >&2
+        exit 1
+    else
+        status=$?
+        [[ $status -eq 2 ]] || { echo "screenshot_smoke: unwritable screenshot $target exited $status, not 2" >&2; exit 1; }
+        grep -q "cannot write the screenshot $target" "$tmp/err" ||
+            { echo "screenshot_smoke: the error does not name $target" >&2; cat "$tmp/err" >&2; exit 1; }
+    fi
+done
 echo "screenshot_smoke: ok"

@@ -31,6 +31,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "content/report/RunReport.h"
 #include "items/CollectableCoin.h"
 #include "level/LevelManager.h"
+#include "platform/TextFile.h"
 #include "player/PlayerController.h"
 
 namespace fs = std::filesystem;
@@ -542,20 +544,23 @@ int main(int argc, char** argv) {
                   << " tries, " << search.depth() * options->step << " frames deep; furthest x " << best.x
                   << ", coins " << best.coins << " of " << best.coinsInLevel << ")\n";
         if (options->partial) {
-            std::ofstream out(*options->partial, std::ios::binary | std::ios::trunc);
-            out << "# the best try, " << best.coins << " coins at x " << best.x << ", by leapling-solver\n"
-                << prefix << search.script(best.id, held);
+            std::ostringstream partial;
+            partial << "# the best try, " << best.coins << " coins at x " << best.x
+                    << ", by leapling-solver\n"
+                    << prefix << search.script(best.id, held);
+            if (std::string why; !leap::TextFile::write(*options->partial, partial.str(), why)) {
+                std::cerr << "leapling-solver: cannot write " << options->partial->string() << " (" << why
+                          << ")\n";
+                return 2;
+            }
         }
         return 1;
     }
     std::string text = "# " + what + ", " + std::to_string(search.foundStars()) +
                        " stars, found by leapling-solver\n" + prefix + search.script(found, held);
     if (options->out) {
-        std::ofstream out(*options->out, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out.good()) {
-            std::cerr << "leapling-solver: cannot write " << options->out->string() << '\n';
+        if (std::string why; !leap::TextFile::write(*options->out, text, why)) {
+            std::cerr << "leapling-solver: cannot write " << options->out->string() << " (" << why << ")\n";
             return 2;
         }
     } else {

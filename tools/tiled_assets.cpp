@@ -3,7 +3,6 @@
 //   leapling-tiled-assets [OUT_DIR]      (default: the game's assets/tiled)
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -11,6 +10,7 @@
 #include "content/levels/LevelLegend.h"
 #include "content/levels/TiledAssets.h"
 #include "content/levels/TiledMap.h"
+#include "platform/TextFile.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/SpriteText.h"
 
@@ -86,11 +86,10 @@ const leap::sdl::SpriteFrame* frameOf(const std::map<std::string, leap::sdl::Spr
 }
 
 bool writeJson(const fs::path& file, const leap::Json& json) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << json.dump(2) << '\n';
-    out.flush();
-    if (!out.good()) std::cerr << "leapling-tiled-assets: cannot write " << file.string() << '\n';
-    return out.good();
+    std::string why;
+    if (leap::TextFile::write(file, json.dump(2) + "\n", why)) return true;
+    std::cerr << "leapling-tiled-assets: cannot write " << file.string() << " (" << why << ")\n";
+    return false;
 }
 
 }  // namespace

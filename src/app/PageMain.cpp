@@ -27,11 +27,10 @@ struct Page {
     std::string scene;
 };
 
-leap::sdl::FrontendOptions::TouchControls touchControls(const leap::Settings& settings) {
-    const std::string v = settings.get("LEAPLING_TOUCH_CONTROLS", "auto");
+leap::sdl::FrontendOptions::TouchControls touchControls(const leap::Settings& settings, leap::Log& log) {
+    const std::string v = settings.choice("LEAPLING_TOUCH_CONTROLS", {"auto", "on", "off"}, log);
     if (v == "on") return leap::sdl::FrontendOptions::TouchControls::On;
     if (v == "off") return leap::sdl::FrontendOptions::TouchControls::Off;
-    if (v != "auto") std::cerr << "leapling: LEAPLING_TOUCH_CONTROLS is \"" << v << "\"; it takes on, off or auto\n";
     return leap::sdl::FrontendOptions::TouchControls::Auto;
 }
 
@@ -65,7 +64,7 @@ int main(int argc, char** argv) {
     leap::Settings settings = leap::Settings::load(settingsFile, bootLog);
     leap::sdl::FrontendOptions fo;
     fo.assetDir = "/assets";
-    fo.touchControls = touchControls(settings);
+    fo.touchControls = touchControls(settings, bootLog);
     if (auto package = settings.get("LEAPLING_PACKAGE_NAME")) fo.packageName = *package;
     page->frontend = leap::sdl::Frontend::create(fo, bootLog);
     if (!page->frontend) {

@@ -170,14 +170,21 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
 
     std::optional<std::filesystem::path> dataDir = o.dataDir;
     if (!dataDir && windowed) dataDir = leap::sdl::userDataDir();
+    // Made now, not at the first save, so the first analytics lines of a new folder are kept.
+    if (o.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*o.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(*o.dataDir, ec)) {
+            std::cerr << "leapling: --data-dir " << o.dataDir->string() << " cannot be made a folder"
+                      << (ec ? " (" + ec.message() + ")" : std::string()) << '\n';
+            return 2;
+        }
+    }
     leap::Log settingsLog;
     std::optional<std::filesystem::path> settingsPath = settingsFile;
     if (!settingsPath && dataDir) settingsPath = *dataDir / "settings.json";
     config.services.settings = leap::Settings::load(settingsPath, settingsLog);
-    if (auto bad = makeDesktopServices(config.services, dataDir)) {
-        std::cerr << "leapling: " << *bad << '\n';
-        return 2;
-    }
+    makeDesktopServices(config.services, dataDir, settingsLog);
     config.settleServices = !windowed;
     config.seed = o.seed;
     // A headless run without --data-dir never touches the player's saved game.

@@ -10,7 +10,7 @@ struct SoundName {
     std::string GameSoundManager::*clip;
 };
 
-constexpr std::array<SoundName, 21> kSounds{{
+constexpr std::array<SoundName, 22> kSounds{{
     {"collectableAppears", 0.71f, &GameSoundManager::collectableAppears},
     {"coinEarned", 0.65f, &GameSoundManager::coinEarned},
     {"floatingCoinCollected", 0.77f, &GameSoundManager::floatingCoinCollected},
@@ -32,6 +32,7 @@ constexpr std::array<SoundName, 21> kSounds{{
     {"springDown", 0.78f, &GameSoundManager::springDown},
     {"springUp", 0.72f, &GameSoundManager::springUp},
     {"buttonClicked", 0.32f, &GameSoundManager::buttonClicked},
+    {"allLevelsFinished", 0.6f, &GameSoundManager::allLevelsFinished},
 }};
 
 }  // namespace

@@ -34,6 +34,7 @@ public:
     std::string springDown = "springDown";
     std::string springUp = "springUp";
     std::string buttonClicked = "buttonClicked";
+    std::string allLevelsFinished = "allLevelsFinished";  // the fanfare of the sixtieth level
 
     void Awake() override;
 

@@ -26,7 +26,7 @@ void MovingPlatform::Update() {
     oldPos = o.position();
     o.setPosition(moveTowards(oldPos, targetPosition->position(), moveSpeed * engine().time().deltaTime));
     newPos = o.position();
-    carryRider(newPos.y - oldPos.y);
+    carryRiderBy(newPos.xy() - oldPos.xy());
     if (Position1 && newPos.xy() == Position1->position().xy()) targetPosition = Position2;
     if (Position2 && newPos.xy() == Position2->position().xy()) targetPosition = Position1;
 }

@@ -19,4 +19,8 @@ public:
     void Update() override;
     void Freeze() override;
     void Unfreeze() override;
+
+protected:
+    // Passes the frame's move on to an attached rider: its vertical part only.
+    virtual void carryRiderBy(leap::Vec2 move) { carryRider(move.y); }
 };

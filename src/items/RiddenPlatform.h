@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MovableWorldObject.h"
+#include "platform/Physics.h"
 
 class PlayerController;
 
@@ -22,4 +23,11 @@ protected:
     // as its own rays would stop it: never into a ceiling, nor down into ground that the platform
     // itself passes through (the platform's own layer is not in the way).
     void carryRider(float dy);
+    // Moves an attached rider sideways by `dx`, stopped by walls as its own rays would stop it.
+    void carryRiderSideways(float dx);
+
+private:
+    // How far the rider may go by `d` along one axis before the level stops it, as its own
+    // rays (`rayCount` of them, from the side it moves towards) would find against `mask`.
+    float freeRiderMove(bool vertical, float d, leap::LayerMask mask, int rayCount) const;
 };

@@ -1,10 +1,15 @@
 #include "items/SpringJumper.h"
 
+#include <algorithm>
+
 #include "core/GameSoundManager.h"
+#include "platform/Engine.h"
 #include "player/PlayerController.h"
 
 void SpringJumper::Awake() {
     anim = gameObject().getComponent<leap::Animator>();
+    boxCol = gameObject().getComponent<leap::BoxShape>();
+    setUpdating(false);  // only while a held top comes back up
     player = scene().findObjectOfType<PlayerController>();
     playerRb2D = player ? player->gameObject().getComponent<leap::Body>() : nullptr;
     gameSoundManager = scene().findObjectOfType<GameSoundManager>();
@@ -19,11 +24,57 @@ void SpringJumper::OnEnable() {
 }
 
 void SpringJumper::Freeze() {
+    isFrozen = true;
     if (anim) anim->speed = 0.0f;
 }
 
 void SpringJumper::Unfreeze() {
+    isFrozen = false;
     if (anim) anim->speed = 1.0f;
+}
+
+void SpringJumper::Update() {
+    if (isFrozen) return;
+    if (!stillStepped || !player) {
+        heldSquash = 0.0f;
+    } else {
+        const float below = feetBelowTop();
+        float next = std::max(0.0f, heldSquash - kRiseSpeed * engine().time().deltaTime);
+        if (below > next) {
+            if (player->playerVelocity.y <= 0.0f) {
+                // Standing on it (or coming down onto it): carried up with the top.
+                leap::GameObject& p = player->gameObject();
+                const leap::Vec3 at = p.position();
+                p.setPosition({at.x, at.y + (below - next), 0.0f});
+            } else {
+                // Still rising by itself: the top waits under its feet.
+                next = std::min(below, heldSquash);
+            }
+        }
+        heldSquash = next;
+    }
+    applySquash();
+    if (heldSquash <= 0.0f) setUpdating(false);
+}
+
+void SpringJumper::SquashTo(float squash) {
+    animatedSquash = squash;
+    applySquash();
+}
+
+void SpringJumper::applySquash() {
+    if (!boxCol) return;
+    const float squash = std::max(animatedSquash, heldSquash);
+    const leap::Vec2 size{boxCol->size().x, 1.0f - squash};
+    if (boxCol->size() == size) return;
+    boxCol->setSize(size);
+    boxCol->setOffset({0.0f, -squash / 2.0f});
+}
+
+float SpringJumper::feetBelowTop() const {
+    if (!player || !player->boxCol) return 0.0f;
+    const float top = gameObject().position().y + 0.5f;
+    return top - player->boxCol->bounds().min().y;
 }
 
 void SpringJumper::dropPlayer(float distance) {
@@ -49,6 +100,11 @@ void SpringJumper::PlayerDrops3() {
 }
 
 void SpringJumper::PlayerBounces() {
+    if (stillStepped && player) {
+        heldSquash = std::clamp(feetBelowTop(), 0.0f, dropdistance1 + dropdistance2 + dropdistance3);
+        applySquash();
+        if (heldSquash > 0.0f) setUpdating(true);
+    }
     if (stillStepped) {
         if (gameSoundManager) gameSoundManager->Play("springUp");
         if (player) player->playerVelocity.y = jumpForce;

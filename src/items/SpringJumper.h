@@ -22,10 +22,22 @@ public:
     float jumpForce = 28.0f;
     int isStepped_hash = leap::Animator::stringToHash("isStepped");
 
+    // A bounce too weak to throw the player clear would close the spring's solid top over its
+    // feet. Instead the top stays under the feet it pushed down and comes back up at this pace,
+    // carrying the player standing on it.
+    static constexpr float kRiseSpeed = 2.5f;
+    leap::BoxShape* boxCol = nullptr;
+    float heldSquash = 0.0f;      // how far below its rest height the top still is after a bounce
+    float animatedSquash = 0.0f;  // how far down the squash animation has it
+    bool isFrozen = false;
+
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void Freeze() override;
     void Unfreeze() override;
+    // The squash animation's own depth of the top; a deeper held top wins.
+    void SquashTo(float squash);
 
     // Animation events of the squash.
     void PlayerDrops1();
@@ -35,4 +47,7 @@ public:
 
 private:
     void dropPlayer(float distance);
+    void applySquash();
+    // How far the player's feet are below the spring's rest top (negative above it).
+    float feetBelowTop() const;
 };

@@ -27,6 +27,7 @@ void GameWonPanel::Awake() {
     expose("CheckStar2", [this] { CheckStar2(); });
     expose("CheckStar3", [this] { CheckStar3(); });
     expose("ButtonsFadeIn", [this] { ButtonsFadeIn(); });
+    expose("AllLevelsFinished", [this] { AllLevelsFinished(); });
 }
 
 void GameWonPanel::payStar(int starHash) {
@@ -68,4 +69,8 @@ void GameWonPanel::CheckStar3() {
 void GameWonPanel::ButtonsFadeIn() {
     if (levelManager) levelManager->CheckShowRate();
     showButtons("show full ads 333");
+}
+
+void GameWonPanel::AllLevelsFinished() {
+    if (gameSoundManager) gameSoundManager->Play("allLevelsFinished");
 }

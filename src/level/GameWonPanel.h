@@ -29,6 +29,8 @@ public:
     void CheckStar2();
     void CheckStar3();
     void ButtonsFadeIn();
+    // Called by the all-levels-finished animation as it begins: the fanfare.
+    void AllLevelsFinished();
 
 private:
     void payStar(int starHash);

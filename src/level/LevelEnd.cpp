@@ -100,7 +100,14 @@ void LevelManager::startBannerRoutine() {
     }(this));
 }
 
+bool LevelManager::sceneChangeStarted() const {
+    return restarting || loadingMenu || loadingNextLevel;
+}
+
+// Once the screen has begun to cover for one scene, the load ends in that scene: a second
+// button pressed during the fade is ignored.
 void LevelManager::StartRestart() {
+    if (sceneChangeStarted()) return;
     startBannerRoutine();
     if (soundEnabled()) playClick();
     coverScreen();
@@ -108,6 +115,7 @@ void LevelManager::StartRestart() {
 }
 
 void LevelManager::StartNextLevel() {
+    if (sceneChangeStarted()) return;
     if (soundEnabled()) playClick();
     if (levelNumber < kLastLevel) {
         coverScreen();
@@ -119,6 +127,7 @@ void LevelManager::StartNextLevel() {
 }
 
 void LevelManager::StartLoadMenu() {
+    if (sceneChangeStarted()) return;
     if (soundEnabled()) playClick();
     coverScreen();
     loadingMenu = true;

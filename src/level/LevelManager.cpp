@@ -8,12 +8,13 @@
 #include "core/GameSoundManager.h"
 #include "core/MovableWorldObject.h"
 #include "core/SoundSetting.h"
-#include "enemies/boss/Boss.h"
 #include "enemies/Monster.h"
+#include "enemies/boss/Boss.h"
 #include "level/GameUIIcons.h"
 #include "level/ScoreEarnedText.h"
 #include "level/WinningFlag.h"
 #include "menus/OtherDialogsManager.h"
+#include "menus/RateGameControl.h"
 #include "platform/Engine.h"
 #include "player/PlayerController.h"
 #include "services/AdManagernew.h"
@@ -83,7 +84,10 @@ void LevelManager::Awake() {
         rightViewportVector3 = mainCam->viewportToWorldPoint({1.0f, 0.0f, 0.0f});
         leftViewportVector3 = mainCam->viewportToWorldPoint({0.0f, 0.0f, 0.0f});
         // Children of the camera: they keep these offsets from the view as it scrolls.
-        if (activator) activator->setPosition({rightViewportVector3.x + 0.7f, activator->position().y, 0.0f});
+        if (activator) {
+            const float x = rightViewportVector3.x + kActivatorOffset;
+            activator->setPosition({x, activator->position().y, 0.0f});
+        }
         if (sweepingShredder) {
             const float y = activator ? activator->position().y : sweepingShredder->position().y;
             sweepingShredder->setPosition({rightViewportVector3.x + 3.5f, y, 0.0f});
@@ -438,6 +442,13 @@ void LevelManager::backKeyCascade(bool unpauseWhenNoDialog) {
     // The dialogs of the skins, add-ons and gems go first, one at a time, each only once it
     // has finished appearing.
     if (otherDialogsManager && otherDialogsManager->closeTopDialog()) return;
+    // Then the rating pop-up, answered as a star below the top one answers it: it closes and
+    // asks again another time.
+    if (_popupRate && _popupRate->activeInHierarchy()) {
+        auto* rate = _popupRate->getComponent<RateGameControl>();
+        if (rate && rate->hasAppeared()) rate->ClickStar(0);
+        return;
+    }
     if (unpauseWhenNoDialog) UnPauseGame();
 }
 

@@ -32,6 +32,9 @@ class WinningFlag;
 // freezing and pausing of the world, and the on-screen buttons passed on to the player.
 class LevelManager : public leap::Behaviour {
 public:
+    // How far right of the view's right edge the activator stands.
+    static constexpr float kActivatorOffset = 0.7f;
+
     leap::GameObject* bossHPPanel = nullptr;
     leap::AudioPlayer* audioSource = nullptr;
     leap::GameObject* gameUICanvas = nullptr;
@@ -203,6 +206,7 @@ private:
     void openAddOnDialog();
     void showWonPanel();
     void coverScreen();
+    bool sceneChangeStarted() const;
     void startBannerRoutine();
 
     std::string m_outOfRangeText;

@@ -13,6 +13,13 @@
 #include "platform/Engine.h"
 #include "services/AdManagernew.h"
 
+namespace {
+
+constexpr const char* kToMainMenu = "LevelSelection_ToMainMenuPressed";
+constexpr const char* kLoadLevel = "LevelSelection_LoadLevelPressed";
+
+}  // namespace
+
 void LevelSelectionManager::Awake() {
     gameManager = behaviourOn<GameManager>(scene(), "GameManager");
     gameMusicManager = behaviourOn<GameMusicManager>(scene(), "GameMusicManager");
@@ -62,7 +69,12 @@ void LevelSelectionManager::clickIfSound() {
     if (soundEnabled() && gameSoundManager) gameSoundManager->Play("buttonClicked");
 }
 
+bool LevelSelectionManager::isLeaving() const {
+    return anim && (anim->isInState(kToMainMenu) || anim->isInState(kLoadLevel));
+}
+
 void LevelSelectionManager::turnPage(const char* state) {
+    if (isLeaving()) return;
     clickIfSound();
     if (anim) anim->play(state);
 }
@@ -97,8 +109,9 @@ void LevelSelectionManager::PreviousPage() {
 }
 
 void LevelSelectionManager::ToMainMenUPressed() {
+    if (isLeaving()) return;
     clickIfSound();
-    if (anim) anim->play("LevelSelection_ToMainMenuPressed");
+    if (anim) anim->play(kToMainMenu);
     if (AdManagernew::Instance) AdManagernew::Instance->HidenBanner();
 }
 
@@ -107,8 +120,9 @@ void LevelSelectionManager::LoadMainMenu() {
 }
 
 void LevelSelectionManager::LoadLevelPressed() {
+    if (isLeaving()) return;
     if (gameMusicManager) gameMusicManager->state = 2;
-    if (anim) anim->play("LevelSelection_LoadLevelPressed");
+    if (anim) anim->play(kLoadLevel);
 }
 
 void LevelSelectionManager::LoadLevel() {

@@ -48,6 +48,10 @@ public:
     void AskRateNo();
     std::string GetPackageName() const;
 
+    // A scene change under way (to a level or to the main menu): it ends in that scene, so
+    // the buttons that would start another or turn the page do nothing.
+    bool isLeaving() const;
+
     // The page an opening shows for the highest unlocked level.
     static const char* openingPage(int levelsUnlocked);
 

@@ -31,6 +31,8 @@ void Level_Button::Awake() {
 }
 
 void Level_Button::ButtonPressed() {
+    // Once a scene change has begun, it ends in its own scene.
+    if (levelSelectionManager && levelSelectionManager->isLeaving()) return;
     if (AdManagernew::Instance) AdManagernew::Instance->ShowBanner();
     if (gameSoundManager && (!gameManager || gameManager->IsSoundEnabled))
         gameSoundManager->Play("buttonClicked");

@@ -93,6 +93,7 @@ void MainMenuManager::PlayMenuTheme() {
 
 void MainMenuManager::ToFadeInExitDialog() {
     if (anim) anim->play("MainMenu_ExitDialogFadeIn");
+    if (exitNoButton) engine().ui().setFocus(exitNoButton);
     state = 2;
 }
 

@@ -23,6 +23,9 @@ public:
     int state = 0;
     std::string soundOnSprite;
     std::string soundOffSprite;
+    // The exit dialog's dismiss button: the focus starts there each time the dialog opens, so
+    // Escape then Enter never leaves the game.
+    leap::Button* exitNoButton = nullptr;
 
     void Awake() override;
     void Start() override;

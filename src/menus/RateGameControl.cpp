@@ -19,6 +19,10 @@ void RateGameControl::ClickStar(int i) {
     OpenLink();
 }
 
+bool RateGameControl::hasAppeared() const {
+    return !_anim || (!_anim->isInState("RateGame") && !_anim->isInState("RateGameOff"));
+}
+
 void RateGameControl::OpenLink() {
     storepage::open(engine(), GetPackageName());
 }

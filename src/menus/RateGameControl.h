@@ -17,6 +17,8 @@ public:
     void OnEnable() override;
 
     void ClickStar(int i);
+    // In and not yet answered: "RateGame" has played to its end and "RateGameOff" not begun.
+    bool hasAppeared() const;
     void OpenLink();
     std::string GetPackageName() const;
     void DisableObject();

@@ -276,11 +276,16 @@ void HouseAdNetwork::buildOverlay() {
     banner.setActive(false);
     m_banner = &banner;
 
-    // The card: the whole screen dimmed and blocked, a panel in the middle.
+    // The card: the whole screen dimmed and blocked, a panel in the middle. A dialog of its
+    // own, so the focus goes to its button alone, and to nothing while that is hidden.
     GameObject& card = scene.createObject("AdCard", &root);
     card.addComponent<UIRect>().stretch = true;
+    auto& cardCanvas = card.addComponent<Canvas>();
+    cardCanvas.sortingOrder = kOverlayOrder;
+    cardCanvas.modal = true;
     card.addComponent<Image>().color = {0.04f, 0.05f, 0.10f, 0.92f};
-    card.addComponent<Button>();  // takes every touch that misses the close button
+    // Takes every touch that misses the close button; the focus never rests on it.
+    card.addComponent<Button>().navigable = false;
     GameObject& panel = centred(scene, "AdCardPanel", card, {0.0f, 10.0f}, {760.0f, 540.0f});
     panel.addComponent<Image>().sprite = m_look.panelSprite;
     m_tag = &text(centred(scene, "AdCardTag", panel, {0.0f, 232.0f}, {300.0f, 32.0f}), 24.0f, kGold);

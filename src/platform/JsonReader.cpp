@@ -63,6 +63,26 @@ std::string reasonOf(const std::exception& e) {
     return reason;
 }
 
+// The parser's own document builder, keeping where the text went wrong: a number too large for
+// a double is refused as out of range rather than as a parse error, and only this hook learns
+// where it stands.
+class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit DocumentBuilder(Json& root) : json_sax_dom_parser(root, false) {}
+
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        // `position` counts the bytes read, the rejected token's last among them.
+        const bool wholeToken = dynamic_cast<const Json::out_of_range*>(&e) != nullptr;
+        const std::size_t back = wholeToken ? token.size() : 1;
+        offset = position >= back ? position - back : 0;
+        error = "not valid JSON: " + reasonOf(e);
+        return false;
+    }
+
+    std::size_t offset = 0;
+    std::string error;
+};
+
 }  // namespace
 
 std::string textPosition(std::string_view text, std::size_t offset) {
@@ -83,11 +103,11 @@ std::string textPosition(std::string_view text, std::size_t offset) {
 JsonReadResult JsonReader::read(std::string_view text, const JsonLimits& limits) {
     if (auto broken = breaksLimits(text, limits)) return std::move(*broken);
     try {
-        return {Json::parse(text), {}, {}};
-    } catch (const Json::parse_error& e) {
-        // The parser counts the byte it stopped at from 1.
-        return {std::nullopt, textPosition(text, e.byte > 0 ? e.byte - 1 : 0),
-                "not valid JSON: " + reasonOf(e)};
+        Json root;
+        DocumentBuilder builder(root);
+        if (!Json::sax_parse(text, &builder))
+            return {std::nullopt, textPosition(text, builder.offset), builder.error};
+        return {std::move(root), {}, {}};
     } catch (const std::exception& e) {
         return {std::nullopt, {}, "not valid JSON: " + reasonOf(e)};
     }

@@ -27,10 +27,6 @@ namespace {
 constexpr int kFormat = 1;
 // Bounded so a folder full of old damaged copies cannot stall start-up.
 constexpr int kMaxDamagedCopies = 1000;
-// A saved game is a few hundred bytes; anything near this is not one.
-constexpr std::size_t kMaxFileBytes = 4 << 20;
-// The record is an object of two flat objects.
-constexpr JsonLimits kJsonLimits{8, 256};
 
 void report(Log* log, const std::string& line) {
     if (log) {
@@ -52,7 +48,7 @@ std::string systemError(int error) {
 // Empty when the text is a valid record; otherwise what is wrong with it.
 std::string readRecord(const std::string& text, std::map<std::string, int, std::less<>>& ints,
                        std::map<std::string, std::string, std::less<>>& strings) {
-    JsonReadResult read = JsonReader::read(text, kJsonLimits);
+    JsonReadResult read = JsonReader::read(text, PreferenceStore::kJsonLimits);
     if (!read.value) return read.error + (read.where.empty() ? "" : " at " + read.where);
     const Json& root = *read.value;
     if (!root.is_object()) return "not a JSON object";
@@ -226,17 +222,16 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, Log* log) : m_file(
 }
 
 void PreferenceStore::load() {
-    std::error_code ec;
-    const auto status = fs::status(m_file, ec);
-    if (status.type() == fs::file_type::not_found) return;
-    if (ec || !fs::is_regular_file(status)) {
-        report(m_log, "Preferences file " + m_file.string() +
-                          (ec ? " cannot be examined (" + ec.message() + ")" : " is not a regular file") +
+    const TextFileResult file = TextFile::read(m_file, kMaxFileBytes);
+    using Problem = TextFileResult::Problem;
+    if (file.problem == Problem::Missing) return;
+    if (file.problem == Problem::NotAFile) {
+        // Not a saved game at all: nothing to move aside, and nothing may replace it.
+        report(m_log, "Preferences file " + m_file.string() + " " + file.error +
                           "; starting from defaults and not saving over it");
         m_saveBlocked = true;
         return;
     }
-    const TextFileResult file = TextFile::read(m_file, kMaxFileBytes);
     if (!file.text) {
         moveAside(file.error);
         return;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/JsonReader.h"
+
 namespace leap {
 
 class Log;
@@ -17,6 +19,11 @@ class Log;
 // and reported; the store then starts empty and never overwrites it.
 class PreferenceStore {
 public:
+    // A saved game is a few hundred bytes; anything near this is not one.
+    static constexpr std::size_t kMaxFileBytes = 4 << 20;
+    // The record is an object of two flat objects.
+    static constexpr JsonLimits kJsonLimits{8, 256};
+
     // No path: the store lives in memory only (tests, tools).
     PreferenceStore() = default;
     PreferenceStore(std::filesystem::path file, Log* log);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ public:
 
     std::optional<std::string> get(std::string_view name) const;
     std::string get(std::string_view name, std::string_view fallback) const;
+    // A setting that takes one of `words`, the first being its default. Any other value is
+    // warned about (quoted short) and the default used, so a stray value never stops a start.
+    std::string choice(std::string_view name, std::initializer_list<std::string_view> words, Log& log) const;
     void set(std::string name, std::string value) { m_file[std::move(name)] = std::move(value); }
 
 private:

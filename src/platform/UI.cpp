@@ -182,20 +182,36 @@ void UISystem::updateFocus(Scene& scene, const Input& input) {
     if (input.getKeyDown(Key::NavUp)) step = {0.0f, 1.0f};
     if (input.getKeyDown(Key::NavDown)) step = {0.0f, -1.0f};
     if (step.x != 0.0f || step.y != 0.0f) {
-        const Vec2 from = m_focus->gameObject().getComponent<UIRect>()->canvasRect().center;
+        const Bounds from = m_focus->gameObject().getComponent<UIRect>()->canvasRect();
+        // Across the step: half the focused button's breadth that way.
+        const float reach = std::fabs(from.size.x * step.y) / 2.0f + std::fabs(from.size.y * step.x) / 2.0f;
         Button* best = nullptr;
-        float bestScore = 0.0f;
+        bool bestInLine = false;
+        float bestAlong = 0.0f, bestAcross = 0.0f;
         for (Button* b : candidates) {
             if (b == m_focus) continue;
-            Vec2 d = b->gameObject().getComponent<UIRect>()->canvasRect().center - from;
-            float along = d.x * step.x + d.y * step.y;
+            const Bounds to = b->gameObject().getComponent<UIRect>()->canvasRect();
+            const Vec2 d = to.center - from.center;
+            const float along = d.x * step.x + d.y * step.y;
             if (along < 1.0f) continue;
-            float across = std::fabs(d.x * step.y - d.y * step.x);
-            // Straight ahead beats a nearer button off to the side.
-            float score = along + 2.0f * across;
-            if (!best || score < bestScore) {
+            const float across = std::fabs(d.x * step.y - d.y * step.x);
+            // In line: the two overlap across the step, as a row under a wide button does.
+            const float breadth = std::fabs(to.size.x * step.y) / 2.0f + std::fabs(to.size.y * step.x) / 2.0f;
+            const bool inLine = across < reach + breadth;
+            // The nearest row or column in line first; without one, straight ahead beats a
+            // nearer button off to the side.
+            bool better = !best || (inLine && !bestInLine);
+            if (best && inLine == bestInLine) {
+                if (inLine)
+                    better = along < bestAlong || (along == bestAlong && across < bestAcross);
+                else
+                    better = along + 2.0f * across < bestAlong + 2.0f * bestAcross;
+            }
+            if (better) {
                 best = b;
-                bestScore = score;
+                bestInLine = inLine;
+                bestAlong = along;
+                bestAcross = across;
             }
         }
         if (best) setFocus(best);

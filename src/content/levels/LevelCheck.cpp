@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 #include "content/levels/LevelFile.h"
+#include "content/prefabs/ActivationPrefab.h"
 #include "content/prefabs/PrefabCatalog.h"
+#include "level/LevelManager.h"
+#include "platform/Camera.h"
 
 namespace {
 
@@ -21,25 +25,62 @@ std::optional<LevelProblem> levelEndProblem(const LevelData& level, const Prefab
     const auto names = catalog.typeNames();
     const bool known = std::any_of(names.begin(), names.end(),
                                    [&](const std::string& name) { return catalog.find(name)->endsLevel; });
-    if (!known) return std::nullopt;
+    if (!known || level.testRoom) return std::nullopt;
     for (const ObjectSpec& spec : level.objects)
         if (endsLevel(spec, catalog)) return std::nullopt;
     return LevelProblem{file, "objects",
                         "no finish flag (F, WinningFlag) and no Boss: nothing ends the level as won"};
 }
 
+std::vector<LevelProblem> firstViewTriggerProblems(const LevelData& level, const std::string& file) {
+    // The view opens on the player, held within the level's ends; the activator goes live just
+    // beyond its right edge once the ready phase is over, and only moves on from there.
+    const float viewWidth = leap::Camera{}.viewWidth();
+    const float half = viewWidth / 2.0f;
+    const float start = level.hasPlayer ? std::max(level.player.x, half) : half;
+    const float centre = std::clamp(start, half, std::max(half, static_cast<float>(level.width()) - half));
+    const float reach = centre + half + LevelManager::kActivatorOffset - kCameraTriggerWidth / 2.0f;
+    // Box2D's shapes meet a little before they touch.
+    constexpr float kContactSlop = 0.02f;
+    std::vector<LevelProblem> problems;
+    for (std::size_t i = 0; i < level.objects.size(); ++i) {
+        const ObjectSpec& spec = level.objects[i];
+        if (spec.type != "ObjectActivationTrigger") continue;
+        const auto flag = spec.props.find("isActiveAtStart");
+        if (flag != spec.props.end() && flag->is_boolean() && flag->get<bool>()) continue;
+        const auto width = spec.props.find("width");
+        const float right =
+            spec.x - 0.5f + (width != spec.props.end() && width->is_number() ? width->get<float>() : 1.0f);
+        if (right >= reach - kContactSlop) continue;
+        std::ostringstream what;
+        what.precision(3);
+        what << "an ObjectActivationTrigger at x " << spec.x << " inside the first view (" << viewWidth
+             << " cells wide, x " << centre - half << " to " << centre + half
+             << "): the activator starts beyond it, so it never fires and its target never appears";
+        const std::string where = spec.row >= 0 ? "tiles row " + std::to_string(spec.row + 1) + " col " +
+                                                      std::to_string(spec.col + 1)
+                                                : "objects[" + std::to_string(i) + "]";
+        problems.push_back({file, where, what.str()});
+    }
+    return problems;
+}
+
 int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& catalog, std::ostream& out) {
     int status = 0;
     for (const auto& path : paths) {
         LevelLoadResult result = loadLevelFile(path, catalog);
-        if (result.level)
+        if (result.level) {
             if (auto problem = levelEndProblem(*result.level, catalog, path))
                 result.problems.push_back(*problem);
+            for (LevelProblem& problem : firstViewTriggerProblems(*result.level, path))
+                result.problems.push_back(std::move(problem));
+        }
         if (result.problems.empty()) {
             out << path << ": ok\n";
             continue;
         }
-        status = 1;
+        // A file that cannot be read is a different cause from a bad level, as for a run.
+        status = std::max(status, result.unreadable ? 2 : 1);
         for (const auto& problem : result.problems) out << formatProblem(problem) << '\n';
     }
     return status;

@@ -10,11 +10,16 @@
 class PrefabCatalog;
 
 // Checks level files: one line per problem ("FILE: WHERE: WHAT"), "FILE: ok" for a good file.
-// 1 when any file is bad or cannot be read, 0 when all are good. Beyond what loading checks, a
+// 2 when any file cannot be read, else 1 when any is bad, 0 when all are good. Beyond what loading checks, a
 // level must hold something that ends it as won: a finish flag, or a boss (a boss level has
-// no flag). Test rooms without either still load and play.
+// no flag), unless the file says it is a test room (`"testRoom": true`); and no activation trigger
+// may wait inside the first view, where the activator never reaches it.
 int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& catalog, std::ostream& out);
 
 // The problem of a level with neither a finish flag nor a boss, for a catalog that has them.
 std::optional<LevelProblem> levelEndProblem(const LevelData& level, const PrefabCatalog& catalog,
                                             const std::string& file);
+
+// One problem for each activation trigger (not active at start) whose area lies wholly inside
+// the level's first view, naming the view's width.
+std::vector<LevelProblem> firstViewTriggerProblems(const LevelData& level, const std::string& file);

@@ -1,11 +1,10 @@
 #include "content/levels/LevelConvert.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/TiledMap.h"
+#include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
 using leap::Json;
@@ -18,15 +17,13 @@ int convertLevelFile(const fs::path& in, const fs::path& out, const fs::path& ti
         return 2;
     }
     // The checker reads it first: nothing is converted that the game would not play.
-    const LevelLoadResult checked = loadLevelFile(in, catalog);
+    std::string text;
+    const LevelLoadResult checked = loadLevelFile(in, catalog, &text);
     if (!checked.level) {
         for (const auto& p : checked.problems) err << formatProblem(p) << '\n';
         return checked.unreadable ? 2 : 1;
     }
-    std::ifstream file(in, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    Json level = Json::parse(text.str(), nullptr, false);
+    Json level = Json::parse(text, nullptr, false);
     if (isTiledMap(level)) {
         level = *levelFromTiled(level, in.string()).level;
     } else if (ending == ".json") {
@@ -53,11 +50,8 @@ int convertLevelFile(const fs::path& in, const fs::path& out, const fs::path& ti
     } else {
         written = writeLevelJson(level);
     }
-    std::ofstream target(out, std::ios::binary | std::ios::trunc);
-    target << written;
-    target.flush();
-    if (!target.good()) {
-        err << "leapling: cannot write " << out.string() << '\n';
+    if (std::string why; !leap::TextFile::write(out, written, why)) {
+        err << "leapling: cannot write " << out.string() << " (" << why << ")\n";
         return 2;
     }
     return 0;

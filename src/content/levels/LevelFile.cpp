@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "content/levels/LevelCrowding.h"
 #include "content/levels/LevelLegend.h"
 #include "content/levels/TiledMap.h"
 #include "content/prefabs/PrefabCatalog.h"
@@ -24,7 +25,7 @@ constexpr int kTrackCount = 6;
 constexpr std::string_view kWorlds[] = {"green", "ice", "desert"};
 constexpr std::string_view kThemes[] = {"overworld", "underground", "castle", "water"};
 constexpr std::string_view kTopFields[] = {"format",  "number", "world",  "theme",   "timeLimit", "music",
-                                           "isWater", "tiles",  "legend", "objects", "player"};
+                                           "isWater", "tiles",  "legend", "objects", "player",    "testRoom"};
 
 // A value as the author wrote it, short enough for one line.
 std::string show(const Json& value) {
@@ -115,6 +116,12 @@ public:
                 level.isWater = isWater->get<bool>();
             else
                 problem("isWater", "must be true or false, not " + kindOf(*isWater));
+        }
+        if (auto it = root.find("testRoom"); it != root.end()) {
+            if (it->is_boolean())
+                level.testRoom = it->get<bool>();
+            else
+                problem("testRoom", "must be true or false, not " + kindOf(*it));
         }
 
         const bool gridOk = readTiles(root, level);
@@ -636,10 +643,13 @@ LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const Pr
     try {
         Checker checker(fileLabel, catalog);
         LevelData level = checker.check(root);
-        if (checker.ok())
-            result.level = std::move(level);
-        else
+        if (checker.ok()) {
+            // A level crowded past what the physics can pair up is refused before it is built.
+            result.problems = crowdingProblems(level, fileLabel);
+            if (result.problems.empty()) result.level = std::move(level);
+        } else {
             result.problems = checker.takeProblems();
+        }
     } catch (const std::exception& e) {
         // A value shape the checks above did not foresee; report it rather than crash.
         result.problems.push_back({std::move(fileLabel), "", std::string("cannot be checked: ") + e.what()});
@@ -647,7 +657,8 @@ LevelLoadResult checkLevelJson(const Json& root, std::string fileLabel, const Pr
     return result;
 }
 
-LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog) {
+LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog,
+                              std::string* text) {
     std::string label = path.string();
     leap::TextFileResult file = leap::TextFile::read(path, Limits::kMaxFileBytes);
     if (!file.text) {
@@ -655,5 +666,7 @@ LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCat
         result.unreadable = true;
         return result;
     }
-    return parseLevel(*file.text, std::move(label), catalog);
+    LevelLoadResult result = parseLevel(*file.text, std::move(label), catalog);
+    if (text) *text = std::move(*file.text);
+    return result;
 }

@@ -44,6 +44,8 @@ struct LevelData {
     int timeLimit = 0;
     int music = 0;
     bool isWater = false;
+    // A room for tests and tools: the checker does not ask it for a way to win.
+    bool testRoom = false;
     std::vector<std::string> tiles;      // top row first, all of one width
     std::map<char, std::string> legend;  // effective: defaults and the file's own entries
     std::vector<ObjectSpec> objects;     // the `objects` list, then tile objects row by row
@@ -77,6 +79,10 @@ struct LevelLimits {
     static constexpr int kMaxHeight = 500;
     static constexpr int kMaxCells = 1000000;
     static constexpr int kMaxObjects = 50000;  // entries and tile objects together
+    // Placed objects (targets included) on one spot: one cell, and any square of cells.
+    static constexpr int kMaxObjectsPerCell = 8;
+    static constexpr int kCrowdSide = 4;
+    static constexpr int kMaxObjectsPerSquare = 32;
     // How far outside the tile grid a position (object, marker, prop) may stand, in cells.
     static constexpr int kMargin = 64;
     static constexpr std::size_t kMaxProblems = 100;  // reported; the rest are counted
@@ -89,4 +95,6 @@ LevelLoadResult parseLevel(const std::string& text, std::string fileLabel, const
 // A level in the game's own form, already parsed.
 LevelLoadResult checkLevelJson(const nlohmann::json& root, std::string fileLabel,
                                const PrefabCatalog& catalog);
-LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog);
+// `text`, when given, receives what was read, so a caller never reads the file a second time.
+LevelLoadResult loadLevelFile(const std::filesystem::path& path, const PrefabCatalog& catalog,
+                              std::string* text = nullptr);

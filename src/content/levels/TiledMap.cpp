@@ -13,13 +13,17 @@ namespace {
 constexpr char kFirstTileChar = '!';
 constexpr char kLastTileChar = '~';
 constexpr std::uint64_t kGidFlags = 0xF0000000u;  // flips and rotations
+// A map's tile numbers are 32 bits, the flags above among them; anything larger is no tile.
+constexpr std::uint64_t kMaxGid = 0xFFFFFFFFu;
+constexpr std::uint64_t kMaxFirstGid = kMaxGid & ~kGidFlags;
 // Far beyond any level, small enough that a map cannot ask for a huge grid.
 constexpr std::int64_t kMaxCells = 4'000'000;
 constexpr const char* kPlayerObject = "Player";
 constexpr const char* kMarkerObject = "Marker";
 
 // The level's fields kept as map properties, in the order the level files write them.
-constexpr const char* kFieldOrder[] = {"format", "number", "world", "theme", "timeLimit", "music", "isWater"};
+constexpr const char* kFieldOrder[] = {"format",    "number", "world",   "theme",
+                                       "timeLimit", "music",  "isWater", "testRoom"};
 
 std::string cut(const std::string& text) {
     return text.size() > 60 ? text.substr(0, 57) + "..." : text;
@@ -205,7 +209,7 @@ private:
             m_problems.add("layers", "the map has no tile layer");
             return;
         }
-        const std::optional<std::int64_t> firstGid = readTileset();
+        const std::optional<std::uint64_t> firstGid = readTileset();
         const Json* data = field(*tileLayer, "data");
         if (const Json* encoding = field(*tileLayer, "encoding"); encoding && *encoding != "csv") {
             m_problems.add("tile layer", "save the tile layer as CSV (it is " + cut(encoding->dump()) + ")");
@@ -229,13 +233,19 @@ private:
                 }
                 const auto value = gid.get<std::uint64_t>();
                 if (value == 0) continue;
+                if (value > kMaxGid) {
+                    m_problems.add(where, std::to_string(value) + " is not a tile number (at most " +
+                                              std::to_string(kMaxGid) + ")");
+                    continue;
+                }
                 if (value & kGidFlags) {
                     m_problems.add(where, "a flipped or turned tile; the game's tiles have one way up");
                     continue;
                 }
                 if (!firstGid) continue;
-                const std::int64_t index = static_cast<std::int64_t>(value) - *firstGid;
-                if (index < 0 || index > kLastTileChar - kFirstTileChar) {
+                // Unsigned throughout: no tile number can wrap the difference.
+                const std::uint64_t index = value - *firstGid;
+                if (value < *firstGid || index > static_cast<std::uint64_t>(kLastTileChar - kFirstTileChar)) {
                     m_problems.add(where, "tile " + std::to_string(value) + " is not in the game's tileset");
                     continue;
                 }
@@ -246,7 +256,7 @@ private:
         level["tiles"] = std::move(rows);
     }
 
-    std::optional<std::int64_t> readTileset() {
+    std::optional<std::uint64_t> readTileset() {
         const Json* tilesets = field(m_map, "tilesets");
         if (!tilesets || !tilesets->is_array() || tilesets->size() != 1) {
             m_problems.add("tilesets",
@@ -260,11 +270,12 @@ private:
             return std::nullopt;
         }
         const Json* first = field(tileset, "firstgid");
-        if (!first || !first->is_number_integer() || *first < 1) {
-            m_problems.add("tilesets", "the tileset has no firstgid");
+        if (!first || !first->is_number_integer() || *first < 1 || *first > kMaxFirstGid) {
+            m_problems.add("tilesets", "the tileset has no firstgid (a whole number from 1 to " +
+                                           std::to_string(kMaxFirstGid) + ")");
             return std::nullopt;
         }
-        return first->get<std::int64_t>();
+        return first->get<std::uint64_t>();
     }
 
     struct Placed {
@@ -329,6 +340,22 @@ private:
             labels.push_back(objectLabel(*placed[i].object) + " (" + cut(placed[i].type) + ")");
         }
         level["objects"] = std::move(objects);
+        reportUnplaced(placed, inside);
+    }
+
+    // Objects kept hidden only by objects they keep hidden in turn (a trigger targeting itself,
+    // two targeting each other) would never be placed: refused, rather than lost.
+    void reportUnplaced(const std::vector<Placed>& placed, const std::set<std::size_t>& inside) {
+        if (m_tooDeep) return;  // a chain cut short leaves its end unplaced; that has its line
+        std::vector<std::size_t> unplaced;
+        for (std::size_t i : inside)
+            if (placed[i].type != kMarkerObject && !m_placed.contains(i)) unplaced.push_back(i);
+        if (unplaced.empty()) return;
+        m_problems.add(
+            objectLabel(*placed[unplaced.front()].object),
+            "its target leads back to it (a cycle of targets), so it would never be placed" +
+                (unplaced.size() > 1 ? "; " + std::to_string(unplaced.size()) + " objects are in such cycles"
+                                     : std::string()));
     }
 
     Json entry(const std::vector<Placed>& placed, std::size_t i,
@@ -336,6 +363,7 @@ private:
                const std::map<std::int64_t, std::size_t>& byId, int depth) {
         const Placed& p = placed[i];
         const std::string label = objectLabel(*p.object);
+        m_placed.insert(i);
         Json e;
         if (p.type.empty()) m_problems.add(label, "has no type (its class names the level-file type)");
         e["type"] = p.type;
@@ -358,10 +386,12 @@ private:
             const auto target = byId.find(t->second.get<std::int64_t>());
             if (target != byId.end()) {
                 // A chain of hidden objects each keeping the next is as deep as the map makes it.
-                if (depth >= 16 || target->second == i)
+                if (depth >= 16 || target->second == i) {
                     m_problems.add(label, "targets nest deeper than a level holds");
-                else
+                    m_tooDeep = true;
+                } else {
                     e["target"] = entry(placed, target->second, markersOf, byId, depth + 1);
+                }
             }
         }
         return e;
@@ -386,6 +416,8 @@ private:
     Problems& m_problems;
     std::int64_t m_width = 0;
     std::int64_t m_height = 0;
+    std::set<std::size_t> m_placed;  // objects written into the level, at the top or inside another
+    bool m_tooDeep = false;
 };
 
 class MapWriter {

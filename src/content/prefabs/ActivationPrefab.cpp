@@ -43,8 +43,8 @@ leap::GameObject& area(leap::Scene& scene, std::string name, std::string tag, le
 // and meets bodiless pieces (coins, activation triggers) as well.
 leap::GameObject& cameraTrigger(leap::Scene& scene, leap::GameObject& camera, std::string name,
                                 std::string tag) {
-    leap::GameObject& o =
-        area(scene, std::move(name), std::move(tag), {0.0f, 0.0f}, {1.0f, kTriggerHeight}, &camera);
+    leap::GameObject& o = area(scene, std::move(name), std::move(tag), {0.0f, 0.0f},
+                               {kCameraTriggerWidth, kTriggerHeight}, &camera);
     o.addComponent<leap::Body>(leap::BodyType::Kinematic);
     return o;
 }

@@ -10,6 +10,8 @@ struct LevelData;
 constexpr int kAreaLayer = 2;
 // Areas that act on living things only (kill boxes, deadly areas): dead things pass them.
 constexpr int kHazardLayer = 3;
+// The width of each of the camera's triggers.
+constexpr float kCameraTriggerWidth = 1.0f;
 
 // The camera's three triggers ("Activator", "SweepingShredder", "LeftShredder", placed by the
 // level controller on creation), the removal areas below the level (one under each pit in the

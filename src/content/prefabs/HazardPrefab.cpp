@@ -185,7 +185,8 @@ ObjectType tubeTrapType() {
     ObjectType type;
     type.name = "TubeTrap";
     addProps(type, tubeTrapTunables());
-    type.props.emplace("tubeHeight", PropSpec::intRange(1, 8));
+    // Sunk, the trap (a cell and a half tall) hangs below the rim: a tube of one cell cannot hide it.
+    type.props.emplace("tubeHeight", PropSpec::intRange(2, 8));
     type.build = [](leap::Scene& scene, const ObjectSpec& spec) -> leap::GameObject& {
         const int height = propValue<int>(spec, "tubeHeight", 2);
         const float h = static_cast<float>(height);
@@ -340,7 +341,6 @@ ObjectType rotatorType() {
 
 const std::vector<Tunable<Obstacle>>& obstacleTunables() {
     static const std::vector<Tunable<Obstacle>> t = {
-        {"Killable", &Obstacle::Killable, PropSpec::boolean()},
         {"ScoreValue", &Obstacle::ScoreValue, PropSpec::intRange(0, 100000)},
     };
     return t;

@@ -1,5 +1,6 @@
 #include "content/prefabs/PlatformPrefab.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "items/CyclicPlatform.h"
 #include "items/Falling_Platform.h"
 #include "items/MovingPlatform.h"
+#include "items/ShuttlePlatform.h"
 #include "items/SpringJumper.h"
 #include "items/Spring_Foot_Detector.h"
 #include "platform/Animator.h"
@@ -46,12 +48,13 @@ leap::GameObject& platformBody(leap::Scene& scene, const ObjectSpec& spec, const
 template <class B>
 ObjectType platformType(
     const std::string& name, const std::string& look, std::vector<Tunable<B>> tunables,
-    std::function<void(B&, leap::Scene&, const ObjectSpec&, const ObjectType&)> setUp = {}) {
+    std::function<void(B&, leap::Scene&, const ObjectSpec&, const ObjectType&)> setUp = {},
+    std::map<std::string, Vec2, std::less<>> markers = {}) {
     ObjectType type;
     type.name = name;
+    type.markers = std::move(markers);
     addProps(type, tunables);
     type.props.emplace("width", PropSpec::intRange(1, 12));
-    if (name == "MovingPlatform") type.markers = {{"Position1", {0.0f, 0.0f}}, {"Position2", {0.0f, 4.0f}}};
     type.build = [type, look, tunables, setUp](leap::Scene& scene,
                                                const ObjectSpec& spec) -> leap::GameObject& {
         auto& o = platformBody(scene, spec, type.name, look);
@@ -67,21 +70,23 @@ ObjectType platformType(
 // checks.
 constexpr double kMaxRise = 3.0;
 
-ObjectType movingPlatformType() {
-    using P = MovingPlatform;
-    return platformType<P>("MovingPlatform", "moving",
+// A platform shuttling between its markers Position1 and Position2: `MovingPlatform` carries its
+// rider by its vertical move only, `ShuttlePlatform` by its whole move.
+template <class P>
+ObjectType shuttlingPlatformType(const std::string& name) {
+    return platformType<P>(name, "moving",
                            {{"moveSpeed", &P::moveSpeed, PropSpec::floatRange(0, kMaxRise)},
                             {"isMoving", &P::isMoving, PropSpec::boolean()}},
                            [](P& p, leap::Scene& scene, const ObjectSpec& spec, const ObjectType& type) {
-                               // The end points stay put in the level while the platform travels between
-                               // them.
-                               for (const char* name : {"Position1", "Position2"}) {
-                                   auto& end = scene.createObject(name);
-                                   const Vec2 at = markerOr(spec, type, name);
+                               // The end points stay put while the platform travels between them.
+                               for (const char* marker : {"Position1", "Position2"}) {
+                                   auto& end = scene.createObject(marker);
+                                   const Vec2 at = markerOr(spec, type, marker);
                                    end.setPosition({at.x, at.y, 0.0f});
-                                   (std::string(name) == "Position1" ? p.Position1 : p.Position2) = &end;
+                                   (std::string(marker) == "Position1" ? p.Position1 : p.Position2) = &end;
                                }
-                           });
+                           },
+                           {{"Position1", {0.0f, 0.0f}}, {"Position2", {0.0f, 4.0f}}});
 }
 
 ObjectType cyclicPlatformType() {
@@ -89,7 +94,8 @@ ObjectType cyclicPlatformType() {
     return platformType<P>("CyclicPlatform", "cyclic",
                            {{"topPos", &P::topPos, PropSpec::positionY()},
                             {"bottomPos", &P::bottomPos, PropSpec::positionY()},
-                            {"moveSpeed", &P::moveSpeed, PropSpec::floatRange(-20, kMaxRise)}});
+                            // Rising, it would never come back: only a fall wraps to the top.
+                            {"moveSpeed", &P::moveSpeed, PropSpec::floatRange(-20, -0.1)}});
 }
 
 ObjectType fallingPlatformType() {
@@ -112,8 +118,7 @@ const std::vector<Tunable<SpringJumper>>& springTunables() {
 // The spring's solid top goes down with each drop, so the player it pushes down stays on it.
 void squashBox(leap::GameObject& spring, float time) {
     auto* s = spring.getComponent<SpringJumper>();
-    auto* box = spring.getComponent<leap::BoxShape>();
-    if (!s || !box) return;
+    if (!s) return;
     // In step with the drop events, which allow for the clip time's rounding the same way.
     constexpr float kSlack = 1e-5f;
     const auto reached = [time](int step) { return time + kSlack >= static_cast<float>(step) * kSquashStep; };
@@ -122,10 +127,7 @@ void squashBox(leap::GameObject& spring, float time) {
     if (reached(2)) squash += s->dropdistance2;
     if (reached(3)) squash += s->dropdistance3;
     if (reached(4)) squash = 0.0f;
-    const Vec2 size{kSpringWidth, 1.0f - squash};
-    if (box->size() == size) return;
-    box->setSize(size);
-    box->setOffset({0.0f, -squash / 2.0f});
+    s->SquashTo(squash);
 }
 
 std::shared_ptr<leap::AnimatorController> springController() {
@@ -183,5 +185,7 @@ ObjectType springType() {
 }  // namespace
 
 std::vector<ObjectType> platformObjectTypes() {
-    return {movingPlatformType(), cyclicPlatformType(), fallingPlatformType(), springType()};
+    return {shuttlingPlatformType<MovingPlatform>("MovingPlatform"),
+            shuttlingPlatformType<ShuttlePlatform>("ShuttlePlatform"), cyclicPlatformType(),
+            fallingPlatformType(), springType()};
 }

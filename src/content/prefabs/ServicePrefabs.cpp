@@ -47,6 +47,7 @@ leap::Button& panelButton(Scene& scene, std::string name, GameObject& parent, Ve
 }  // namespace
 
 void addAdManager(Scene& scene) {
+    if (!scene.engine().services().ads) return;
     scene.createObject("AdManagernew").addComponent<AdManagernew>();
 }
 

@@ -6,7 +6,8 @@
 class splPageControl;
 
 // The advertising controller's object ("AdManagernew"). Every scene a run may start in holds
-// one; the first stays for the whole run and later copies remove themselves.
+// one; the first stays for the whole run and later copies remove themselves. A run without an
+// ad network (advertising switched off) has no controller at all.
 void addAdManager(leap::Scene& scene);
 
 // The services' objects of the main menu: the advertising controller, the remote

@@ -4,11 +4,13 @@
 #include <memory>
 #include <unordered_map>
 
+#include "content/screens/AllLevelsFinale.h"
 #include "content/screens/UiBuild.h"
 #include "level/GameOverPanel.h"
 #include "level/GameWonPanel.h"
 #include "level/LevelManager.h"
 #include "platform/Animator.h"
+#include "platform/Engine.h"
 #include "platform/UI.h"
 
 namespace {
@@ -95,17 +97,16 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
            [level] { level->StartLoadMenu(); });
     button(scene, "RestartButton", buttons, {0, 40}, {200, 72}, "RETRY", [level] { level->StartRestart(); });
     button(scene, "NextButton", buttons, {220, 40}, {200, 72}, "NEXT", [level] { level->StartNextLevel(); });
-    button(scene, "VideoButton", buttons, {-120, -50}, {300, 64}, "+5 GEMS",
-           [level] { level->ViewAdPressed(); });
-    button(scene, "SkinsButton", buttons, {170, -50}, {200, 64}, "SKINS",
+    // Without an ad network there is no video to offer: the skins stand alone.
+    const bool videos = scene.engine().services().ads != nullptr;
+    if (videos)
+        button(scene, "VideoButton", buttons, {-120, -50}, {300, 64}, "+5 GEMS",
+               [level] { level->ViewAdPressed(); });
+    button(scene, "SkinsButton", buttons, {videos ? 170.0f : 0.0f, -50}, {200, 64}, "SKINS",
            [level] { level->SkinButtonPressed(); });
     buttons.setActive(false);
 
-    GameObject& allDone = centred(scene, "AllLevelsFinished", &root, {0, 0}, {900, 200});
-    allDone.addComponent<leap::Image>().sprite = "ui_panel";
-    label(scene, "Text", allDone, {0, 30}, {860, 60}, "ALL LEVELS FINISHED!", 52, kGold);
-    label(scene, "Thanks", allDone, {0, -40}, {860, 40}, "THANK YOU FOR PLAYING", 30);
-    allDone.setActive(false);
+    AllLevelsFinale finale = buildAllLevelsFinale(scene, root, box, lm);
 
     auto base = std::make_shared<BaseAlpha>();
     auto c = std::make_shared<AnimatorController>();
@@ -129,15 +130,9 @@ void buildWonPanel(Scene& scene, LevelManager& lm) {
     showButtons.tracks.push_back([buttonRow](GameObject&, float) { buttonRow->setActive(true); });
     showButtons.tracks.push_back(fadeOf(base, buttonRow, 0.0f, 1.0f, kButtonsFade));
     c->addState(kGameWonButtonsState, std::move(showButtons));
-    AnimationClip allLevels = timedClip(kPanelFade);
-    GameObject* finished = &allDone;
-    GameObject* figures = &box;
-    allLevels.tracks.push_back([finished, figures](GameObject&, float) {
-        finished->setActive(true);
-        figures->setActive(false);
-    });
-    allLevels.tracks.push_back(fadeOf(base, finished, 0.0f, 1.0f, kPanelFade));
-    c->addState("GameWonPanel_all_levels_fade_in", std::move(allLevels));
+    c->addState(kAllLevelsFinishedState, std::move(finale.intro));
+    c->addState(kAllLevelsShownState, std::move(finale.shown));
+    c->addTransition(kAllLevelsFinishedState, kAllLevelsShownState, {}, true);
     c->addTransition("GameWonPanel_idle", "GameWonPanel_fade_in", {ifTrue(isFadeIn)});
     c->addTransition("GameWonPanel_fade_in", "GameWonPanel_star1", {ifTrue(isStar1)});
     c->addTransition("GameWonPanel_star1", "GameWonPanel_star2", {ifTrue(isStar2)});

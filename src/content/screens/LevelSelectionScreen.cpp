@@ -11,6 +11,7 @@
 #include "menus/LevelSelectionManager.h"
 #include "menus/Level_Button.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/UI.h"
 
 namespace {
@@ -65,7 +66,18 @@ void buildLevelButton(Scene& scene, GameObject& page, int level) {
     button.onClick.push_back([self] { self->ButtonPressed(); });
 }
 
-// Page p shown: the pages slid so, and only the arrows that lead somewhere.
+// An arrow shown or hidden; one hidden with the focus on it hands the focus to the other arrow.
+void showArrow(GameObject* arrow, bool shown, GameObject* other) {
+    if (arrow->activeSelf() == shown) return;
+    leap::UISystem& ui = arrow->engine().ui();
+    const bool hadFocus = ui.focused() == arrow->getComponent<leap::Button>();
+    arrow->setActive(shown);
+    if (hadFocus && !shown && other->activeSelf()) ui.setFocus(other->getComponent<leap::Button>());
+}
+
+// Page p shown: the pages slid so, and only the arrows that lead somewhere. While the pages
+// slide an arrow that leads somewhere from either page stays, so the one pressed keeps the
+// focus and a second press turns the next page.
 leap::AnimationTrack showPage(GameObject* pages, GameObject* previous, GameObject* next, float from, float to,
                               float duration) {
     return [=](GameObject&, float t) {
@@ -75,8 +87,8 @@ leap::AnimationTrack showPage(GameObject* pages, GameObject* previous, GameObjec
         const float page = from + (to - from) * eased;
         pages->getComponent<leap::UIRect>()->position.x = -page * kPageWidth;
         const bool settled = k >= 1.0f;
-        previous->setActive(settled && to > 0.5f);
-        next->setActive(settled && to < 1.5f);
+        showArrow(previous, to > 0.5f || (!settled && from > 0.5f), next);
+        showArrow(next, to < 1.5f || (!settled && from < 1.5f), previous);
     };
 }
 

@@ -126,7 +126,8 @@ void buildMainMenuScene(Scene& scene) {
     box.addComponent<leap::Image>().sprite = "ui_panel";
     label(scene, "Question", box, {0, 90}, {600, 60}, "LEAVE THE GAME?", 48, uibuild::kGold);
     textButton(scene, "ExitYesButton", box, {-140, -60}, {240, 80}, "YES", [m] { m->YesPressed(); });
-    textButton(scene, "ExitNoButton", box, {140, -60}, {240, 80}, "NO", [m] { m->ToFadeOutExitDialog(); });
+    manager.exitNoButton = &textButton(scene, "ExitNoButton", box, {140, -60}, {240, 80}, "NO",
+                                       [m] { m->ToFadeOutExitDialog(); });
     auto& animator = menu.addComponent<leap::Animator>(menuAnimations(&dialog));
 
     // The rating prompt's spawner, kept for the run; nothing in the game calls it yet.

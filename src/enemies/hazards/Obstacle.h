@@ -11,7 +11,7 @@ class Obstacle : public leap::Behaviour {
 public:
     leap::Animator* anim = nullptr;
     LevelManager* levelManager = nullptr;
-    bool Killable = false;
+    bool Killable = false;  // declared, not a prop: no fireball or player ever kills an obstacle
     bool frozen = false;
     int ScoreValue = 100;
 

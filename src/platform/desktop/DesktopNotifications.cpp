@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 #include "platform/Engine.h"
 #include "platform/Json.h"
@@ -33,20 +35,56 @@ void DesktopNotifications::load() {
                                 "\" is not a list of notifications; the schedule starts empty");
         return;
     }
-    for (const Json& e : doc) {
-        if (!e.is_object() || !e.value("id", Json()).is_number_integer() ||
-            !e.value("due", Json()).is_number_integer())
-            continue;
-        Entry entry;
-        entry.id = e["id"].get<int>();
-        entry.due = e["due"].get<std::int64_t>();
-        entry.title = e.value("title", "");
-        entry.description = e.value("description", "");
-        entry.callback = e.value("callback", "");
-        entry.appName = e.value("app", "");
-        entry.special = e.value("special", false);
-        m_entries.push_back(std::move(entry));
+    std::size_t dropped = 0;
+    std::string first;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        std::string problem;
+        if (auto entry = readEntry(doc[i], problem)) {
+            m_entries.push_back(std::move(*entry));
+        } else if (dropped++ == 0) {
+            first = "entry " + std::to_string(i + 1) + ": " + problem;
+        }
     }
+    if (dropped > 0)
+        m_engine->log().warning(std::string("stored \"") + kScheduleKey + "\": " + std::to_string(dropped) +
+                                " of " + std::to_string(doc.size()) +
+                                " notifications are not readable and are dropped (" + first + ")");
+}
+
+std::optional<DesktopNotifications::Entry> DesktopNotifications::readEntry(const Json& e,
+                                                                           std::string& problem) {
+    if (!e.is_object()) {
+        problem = "not an object";
+        return std::nullopt;
+    }
+    // Every field is checked for its type before it is read: reading never throws.
+    auto wrong = [&](const char* key, const char* kind) {
+        problem = std::string("\"") + key + "\" is not " + kind;
+        return std::nullopt;
+    };
+    Entry entry;
+    const auto id = e.find("id");
+    if (id == e.end() || !id->is_number_integer() || *id < std::numeric_limits<int>::min() ||
+        *id > std::numeric_limits<int>::max())
+        return wrong("id", "a whole number");
+    entry.id = id->get<int>();
+    const auto due = e.find("due");
+    if (due == e.end() || !due->is_number_integer() ||
+        (due->is_number_unsigned() && due->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()))
+        return wrong("due", "a time in seconds");
+    entry.due = due->get<std::int64_t>();
+    for (auto [key, field] : {std::pair{"title", &entry.title}, std::pair{"description", &entry.description},
+                              std::pair{"callback", &entry.callback}, std::pair{"app", &entry.appName}}) {
+        const auto value = e.find(key);
+        if (value == e.end()) continue;
+        if (!value->is_string()) return wrong(key, "a string");
+        *field = value->get<std::string>();
+    }
+    if (const auto special = e.find("special"); special != e.end()) {
+        if (!special->is_boolean()) return wrong("special", "true or false");
+        entry.special = special->get<bool>();
+    }
+    return entry;
 }
 
 void DesktopNotifications::save() {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Json.h"
 #include "platform/Services.h"
 
 namespace leap {
@@ -53,6 +55,8 @@ public:
 
 private:
     void load();
+    // A stored entry with every field of its type, or nothing and `problem` says why.
+    static std::optional<Entry> readEntry(const Json& stored, std::string& problem);
     void save();
     void showDue(bool atStart);
 

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Json.h"
+#include "platform/TextFile.h"
 #include "platform/desktop/WallClock.h"
 
 namespace leap {
@@ -51,8 +52,10 @@ void FileAnalytics::start(const Options& options, std::string_view apiKey) {
     bool crashed = false;
     if (m_config.dir && options.crashReporting) {
         std::error_code ec;
-        crashed = std::filesystem::exists(*m_config.dir / kSessionMarker, ec);
-        std::ofstream(*m_config.dir / kSessionMarker, std::ios::trunc) << m_session << '\n';
+        const std::filesystem::path marker = *m_config.dir / kSessionMarker;
+        crashed = std::filesystem::exists(marker, ec);
+        if (std::string why; !TextFile::write(marker, m_session + "\n", why) && m_log)
+            m_log->warning("analytics: cannot write " + marker.string() + " (" + why + ")");
     }
     if (crashed) record("previous_session_ended_unexpectedly");
     record("session_start", {{"crash_reporting", options.crashReporting ? "on" : "off"},

@@ -1,5 +1,6 @@
 #include "platform/desktop/HttpRemoteConfig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -85,7 +86,9 @@ void HttpRemoteConfig::finish(const HttpResponse& response, const std::function<
     }
     if (response.outcome != HttpResponse::Outcome::Ok) return fail(FailureReason::Error, response.error);
     if (response.status == 429 || response.status == 503) {
-        m_info.throttledEndTime = m_clock() + std::max(0L, response.retryAfterSeconds);
+        // A server may ask for any wait; a day is the longest taken, so no sum overflows.
+        constexpr long kLongestWaitSeconds = 24 * 60 * 60;
+        m_info.throttledEndTime = m_clock() + std::clamp(response.retryAfterSeconds, 0L, kLongestWaitSeconds);
         return fail(FailureReason::Throttled,
                     "the server asks to wait (HTTP " + std::to_string(response.status) + ")");
     }

@@ -94,6 +94,16 @@ float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
     return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
 }
 
+// True only when every byte reached the file: a write that fails at the close (a full disk)
+// counts as failed too.
+bool savePng(SDL_Surface* shot, const std::filesystem::path& file) {
+    SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+    if (!out) return false;
+    const bool written = IMG_SavePNG_RW(shot, out, 0) == 0;
+    const bool closed = SDL_RWclose(out) == 0;
+    return written && closed;
+}
+
 }  // namespace
 
 std::unique_ptr<Frontend> Frontend::create(const FrontendOptions& options, Log& log) {
@@ -322,7 +332,7 @@ int SdlFrontend::runScreenshot(Engine& engine, const FrameHooks& hooks) {
         SDL_SetRenderTarget(m_sdlRenderer, target);
         if (SDL_RenderReadPixels(m_sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                  shot->pitch) == 0)
-            saved = IMG_SavePNG(shot, file.string().c_str()) == 0;
+            saved = savePng(shot, file);
         SDL_SetRenderTarget(m_sdlRenderer, nullptr);
     }
     if (!saved) m_log.error("cannot write the screenshot " + file.string() + ": " + SDL_GetError());

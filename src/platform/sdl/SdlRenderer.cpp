@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -21,6 +22,14 @@ void tint(SDL_Texture* t, Color c) {
 SDL_Rect snapped(float x, float y, float w, float h) {
     int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
     return {x0, y0, static_cast<int>(std::lround(x + w)) - x0, static_cast<int>(std::lround(y + h)) - y0};
+}
+
+// The interface writes in the pixel font's capitals, whatever case a message comes in.
+std::string capitals(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
 }
 
 // Canvas units of one art pixel of a stretched panel's border.
@@ -193,9 +202,10 @@ void SdlRenderer::drawImage(const SpriteAtlas::Resolved& r, const ScreenLayout::
         }
 }
 
-void SdlRenderer::drawText(const std::string& text, const ScreenLayout::Rect& rect, float glyphHeight,
+void SdlRenderer::drawText(const std::string& message, const ScreenLayout::Rect& rect, float glyphHeight,
                            int align, Color color) {
-    if (!m_font.valid() || text.empty()) return;
+    if (!m_font.valid() || message.empty()) return;
+    const std::string text = capitals(message);
     const SpriteAtlas::Resolved fontSheet = m_atlas.resolve("font");
     if (!fontSheet.sheet) return;
     // Whole screen pixels per font pixel keep the letters crisp.
@@ -231,7 +241,8 @@ void SdlRenderer::drawToasts(const std::vector<Toast>& toasts, Vec2 canvasSize) 
     float y = 70.0f;
     for (auto it = toasts.rbegin(); it != toasts.rend(); ++it) {
         float width =
-            (m_font.valid() ? m_font.lineWidth(it->text) * kToastGlyphHeight / m_font.cellHeight() : 200.0f) +
+            (m_font.valid() ? m_font.lineWidth(capitals(it->text)) * kToastGlyphHeight / m_font.cellHeight()
+                            : 200.0f) +
             48.0f;
         Bounds box{{canvasSize.x / 2.0f, y}, {width, kToastGlyphHeight + 28.0f}};
         ScreenLayout::Rect r = m_layout.canvasToWindow(box, canvasSize);

@@ -1,8 +1,9 @@
 #include "platform/sdl/SoundBank.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
+
+#include "platform/TextFile.h"
 
 namespace leap::sdl {
 
@@ -116,37 +117,9 @@ void checkKeys(Reader& r, std::initializer_list<const char*> known) {
 
 // A file read whole, if it is a readable regular file within the size cap.
 std::optional<std::string> readText(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        error = path.string() + ": not a readable file";
-        return std::nullopt;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > SoundBank::kMaxFileBytes) {
-        error = path.string() + ": " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(SoundBank::kMaxFileBytes) + " a sound file may have";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    // Read no more than the cap, even if the file grew since it was measured.
-    std::string text(SoundBank::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    if (text.size() > SoundBank::kMaxFileBytes) {
-        error = path.string() + ": more than the " + std::to_string(SoundBank::kMaxFileBytes) +
-                " bytes a sound file may have";
-        return std::nullopt;
-    }
-    return text;
+    TextFileResult file = TextFile::read(path, SoundBank::kMaxFileBytes);
+    if (!file.text) error = path.string() + ": " + file.error;
+    return std::move(file.text);
 }
 
 std::optional<json> parseJson(std::string_view text, const std::string& file, std::string& error) {

@@ -22,8 +22,8 @@ namespace leap::sdl {
 class SoundBank {
 public:
     // Caps that keep a careless or hostile file from taking the game's memory or time. The
-    // shipped files stay far below them: 21 effects of at most 7 tones and 1.6 s (10 s in all),
-    // tracks of at most 6 voices, 256 steps and 30 s, files of under 7 KB.
+    // shipped files stay far below them: 22 effects of at most 21 tones and 2.5 s (13 s in all),
+    // tracks of at most 6 voices, 256 steps and 30 s, files of under 9 KB.
     static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
     static constexpr std::size_t kMaxMusicFiles = 64;
     static constexpr std::size_t kMaxEffects = 256;

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "platform/Log.h"
+#include "platform/TextFile.h"
 
 namespace leap::sdl {
 
@@ -14,7 +15,13 @@ namespace {
 // The PNG's pixels as 0xRRGGBBAA, cut into frames of the text sheet's size when it has one.
 std::optional<SpriteSheet> loadPng(const std::filesystem::path& path, const std::optional<SpriteSheet>& text,
                                    Log& log) {
-    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    const TextFileResult file = TextFile::read(path, SpriteText::kMaxFileBytes);
+    if (!file.text) {
+        log.error(path.string() + ": " + file.error);
+        return std::nullopt;
+    }
+    SDL_Surface* loaded =
+        IMG_Load_RW(SDL_RWFromConstMem(file.text->data(), static_cast<int>(file.text->size())), 1);
     if (!loaded) {
         log.error(path.string() + ": cannot be read as PNG: " + SDL_GetError());
         return std::nullopt;
