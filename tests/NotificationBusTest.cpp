@@ -13,6 +13,7 @@
 
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopNotifications.h"
+#include "platform/desktop/LibnotifyDisplay.h"
 
 namespace {
 

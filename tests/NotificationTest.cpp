@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -146,6 +147,34 @@ TEST_F(Notifications, ScheduledWhileRunningShowsWhenDue) {
     EXPECT_TRUE(plugin->scheduled().empty());
     // While the game runs, a shown notification leaves nothing on the launching intent.
     EXPECT_EQ(MyNotification::GetNotificationCallback(*engine), "");
+}
+
+// A page has no threads to spare: a display that answers at once is asked on the frame's own
+// thread, and what it showed counts as shown, as a desktop service's answer does.
+TEST_F(Notifications, ADisplayThatNeverBlocksIsAskedInPlace) {
+    class InPlaceDisplay : public RecordingDisplay {
+    public:
+        InPlaceDisplay(std::vector<Shown>& shown, std::thread::id& askedOn)
+            : RecordingDisplay(shown, true), m_askedOn(askedOn) {}
+        bool show(int id, const std::string& app, const std::string& title, const std::string& body) override {
+            m_askedOn = std::this_thread::get_id();
+            return RecordingDisplay::show(id, app, title, body);
+        }
+        bool mayBlock() const override { return false; }
+
+    private:
+        std::thread::id& m_askedOn;
+    };
+    std::thread::id askedOn;
+    launchWith(std::make_unique<InPlaceDisplay>(shown, askedOn), false);
+    openMenu();
+    now += 5;
+    engine->step();
+    engine->step();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(askedOn, std::this_thread::get_id());
+    EXPECT_TRUE(plugin->scheduled().empty());
+    EXPECT_TRUE(platform->toasts().empty());
 }
 
 TEST_F(Notifications, OneDueWhileClosedShowsAtTheNextStartAndItsTextIsReadOnce) {

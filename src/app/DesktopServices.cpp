@@ -27,7 +27,7 @@ void makeDesktopServices(leap::Services& services, const std::optional<std::file
     a.uploadUrl = settings.get("LEAPLING_ANALYTICS_URL");
     services.analytics = std::make_unique<leap::FileAnalytics>(std::move(a));
 
-    // Headless runs never ask the desktop: their notifications are toasts, on a fixed frame.
+    // Headless runs never ask the system: their notifications are toasts, on a fixed frame.
     services.notifications = std::make_unique<leap::DesktopNotifications>(
-        windowed ? std::make_unique<leap::LibnotifyDisplay>() : nullptr);
+        windowed ? leap::systemNotificationDisplay() : nullptr);
 }

@@ -96,6 +96,8 @@ int traceFailed(const RunOptions& o, const TraceWriter& trace) {
     return 2;
 }
 
+}  // namespace
+
 std::string summaryLine(leap::Engine& engine, std::uint64_t frames) {
     RunOutcome outcome = runOutcome(engine);
     leap::OrderedJson s;
@@ -107,6 +109,8 @@ std::string summaryLine(leap::Engine& engine, std::uint64_t frames) {
     s["frames"] = frames;
     return s.dump();
 }
+
+namespace {
 
 // One line per problem; 2 when the file could not be read at all, 1 when it is a bad level.
 int reportBadLevel(const LevelLoadResult& loaded) {
@@ -154,7 +158,9 @@ private:
 using Session = GameSession;
 
 // Everything but the window: content, engine, store, first scene, script. 0 when ready.
-int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool windowed) {
+// settingsFile stands in for the data folder's settings.json when given.
+int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool windowed,
+            const std::optional<std::filesystem::path>& settingsFile = std::nullopt) {
     s.content = std::make_unique<GameContent>(assetDir());
 
     std::optional<LevelData> levelFromFile;
@@ -189,8 +195,9 @@ int prepare(const RunOptions& o, Session& s, leap::EngineConfig config, bool win
         }
     }
     leap::Log settingsLog;
-    config.services.settings =
-        leap::Settings::load(dataDir ? std::optional(*dataDir / "settings.json") : std::nullopt, settingsLog);
+    std::optional<std::filesystem::path> settingsPath = settingsFile;
+    if (!settingsPath && dataDir) settingsPath = *dataDir / "settings.json";
+    config.services.settings = leap::Settings::load(settingsPath, settingsLog);
     makeDesktopServices(config.services, dataDir, settingsLog, windowed);
     config.settleServices = !windowed;
     // A recording's seed replays its run; --seed says otherwise.
@@ -339,6 +346,11 @@ int runWindowed(const RunOptions& o) {
 }  // namespace
 
 int prepareHeadless(const RunOptions& o, GameSession& s) { return prepare(o, s, {}, false); }
+
+int preparePage(const RunOptions& o, GameSession& s, leap::EngineConfig config,
+                const std::filesystem::path& settingsFile) {
+    return prepare(o, s, std::move(config), true, settingsFile);
+}
 
 int runLeapling(const RunOptions& o) {
     if (o.help) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
@@ -19,6 +22,13 @@ struct GameSession {
 // for tools that step the game themselves. 0 when ready, else the exit status, with one line
 // on standard error.
 int prepareHeadless(const RunOptions& options, GameSession& session);
+
+// A page's start: as a windowed run (the store in --data-dir), with the page's own settings file.
+int preparePage(const RunOptions& options, GameSession& session, leap::EngineConfig config,
+                const std::filesystem::path& settingsFile);
+
+// The run's summary line: scene, result, stars, score, frames.
+std::string summaryLine(leap::Engine& engine, std::uint64_t frames);
 
 // Runs what the command line asked for and returns the exit status: 0 for a run that went as
 // asked, 1 for a bad level file, 2 for a bad command line or a file that cannot be read.

@@ -365,6 +365,7 @@ bool PreferenceStore::flush() {
         return false;
     }
     m_dirty = false;
+    if (m_savedHook) m_savedHook();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // (reported to the log; the old file stays intact).
     bool flush();
     bool hasUnsavedChanges() const { return m_dirty; }
+    // Called after each save that reached the file (a page starts its storage flush there).
+    void setSavedHook(std::function<void()> hook) { m_savedHook = std::move(hook); }
 
     const std::filesystem::path& file() const { return m_file; }
     // Where a damaged file was moved, when that happened at load.
@@ -56,6 +59,7 @@ private:
     std::optional<std::filesystem::path> m_movedAside;
     // Set when a damaged file could not be moved aside: saving would overwrite it.
     bool m_saveBlocked = false;
+    std::function<void()> m_savedHook;
 };
 
 }  // namespace leap

@@ -15,27 +15,19 @@
 namespace leap {
 
 // Where a due notification is shown. False when there is no notification service. Its calls
-// may block (a service that never answers); they run on a worker thread of their own.
+// may block (a service that never answers); then they run on a worker thread of their own.
 class NotificationDisplay {
 public:
     virtual ~NotificationDisplay() = default;
     virtual bool show(int id, const std::string& appName, const std::string& title,
                       const std::string& body) = 0;
     virtual void clearAll() = 0;
+    // False for a display that answers at once (a page's, which has no threads to spare).
+    virtual bool mayBlock() const { return true; }
 };
 
-// The freedesktop notification service through libnotify; unavailable without a session bus.
-class LibnotifyDisplay : public NotificationDisplay {
-public:
-    ~LibnotifyDisplay() override;
-    bool show(int id, const std::string& appName, const std::string& title, const std::string& body) override;
-    void clearAll() override;
-
-private:
-    bool m_initialised = false;
-    bool m_unavailable = false;
-    std::vector<void*> m_shown;
-};
+// The system's own notifications: libnotify on the desktop, the browser's in a page.
+std::unique_ptr<NotificationDisplay> systemNotificationDisplay();
 
 // Local notifications kept in the preference store, so the schedule survives the game being
 // closed: one due while the game runs is shown through the display at once; one that fell

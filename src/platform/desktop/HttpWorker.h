@@ -30,9 +30,10 @@ struct HttpResponse {
     std::string error;  // what went wrong, without the address
 };
 
-// HTTP(S) over libcurl on one worker thread, so no frame waits for the network. Answers come
-// back on the main loop, in the order they finished, when it calls deliver(). Only http and
-// https are spoken, certificates are always checked, and every request has a time limit.
+// HTTP(S) that no frame waits for: over libcurl on one worker thread on the desktop, through
+// the browser's fetch in a page (which has no threads). Answers come back on the main loop, in
+// the order they finished, when it calls deliver(). Only http and https are spoken,
+// certificates are always checked, and every request has a time limit.
 class HttpWorker {
 public:
     using Done = std::function<void(HttpResponse)>;
@@ -44,7 +45,8 @@ public:
 
     void submit(HttpRequest request, Done done);
     // Runs the callbacks of finished requests. With `settle`, first waits until every request
-    // submitted so far has finished (each is bounded by its own time limit).
+    // submitted so far has finished (each is bounded by its own time limit); a page cannot
+    // wait, so there it hands over what has finished.
     void deliver(bool settle);
     bool idle() const;
 
@@ -70,6 +72,8 @@ private:
     int m_inFlight = 0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+    struct PendingFetch;
+    std::vector<PendingFetch*> m_fetches;  // in a page: the browser's transfers in flight
 };
 
 }  // namespace leap

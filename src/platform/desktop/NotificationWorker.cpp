@@ -7,10 +7,11 @@ namespace leap {
 NotificationWorker::NotificationWorker(std::unique_ptr<NotificationDisplay> display)
     : m_state(std::make_shared<State>()) {
     m_state->display = std::move(display);
-    m_thread = std::thread(run, m_state);
+    if (m_state->display->mayBlock()) m_thread = std::thread(run, m_state);
 }
 
 NotificationWorker::~NotificationWorker() {
+    if (!m_thread.joinable()) return;
     bool busy;
     {
         std::lock_guard lock(m_state->mutex);
@@ -28,6 +29,12 @@ NotificationWorker::~NotificationWorker() {
 NotificationWorker::Ticket NotificationWorker::show(int id, std::string appName, std::string title,
                                                     std::string body) {
     const Ticket ticket = m_nextTicket++;
+    if (!m_thread.joinable()) {
+        const bool shown = m_state->display->show(id, appName, title, body);
+        std::lock_guard lock(m_state->mutex);
+        m_state->answers.push_back({ticket, shown});
+        return ticket;
+    }
     {
         std::lock_guard lock(m_state->mutex);
         m_state->jobs.push_back({ticket, id, std::move(appName), std::move(title), std::move(body)});
@@ -38,6 +45,10 @@ NotificationWorker::Ticket NotificationWorker::show(int id, std::string appName,
 }
 
 void NotificationWorker::clearAll() {
+    if (!m_thread.joinable()) {
+        m_state->display->clearAll();
+        return;
+    }
     {
         std::lock_guard lock(m_state->mutex);
         m_state->jobs.push_back({});

@@ -15,7 +15,8 @@ namespace leap {
 class NotificationDisplay;
 
 // Runs a notification display's calls on a thread of its own: a desktop service that never
-// answers holds up that thread, never the frame loop. Answers are read on the main loop.
+// answers holds up that thread, never the frame loop. Answers are read on the main loop. A
+// display that never blocks is asked in place, with no thread.
 class NotificationWorker {
 public:
     using Ticket = std::uint64_t;

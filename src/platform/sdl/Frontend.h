@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Audio.h"
 #include "platform/Services.h"
@@ -50,6 +51,16 @@ public:
     // Runs frames until the engine asks to quit, the window closes, afterFrame says stop or
     // the screenshot is taken. Returns 0, or 2 when the screenshot could not be written.
     virtual int run(Engine& engine, const FrameHooks& hooks) = 0;
+    // The same frames, driven by the browser's display callback, for a page (which must not
+    // block): returns at once; `stopped` runs after the last frame. Elsewhere it is run().
+    virtual void runFromBrowser(Engine& engine, FrameHooks hooks, std::function<void()> stopped) = 0;
+
+    struct WindowRect {
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;  // window pixels, y down
+    };
+    // Where a named widget that is shown now sits in the window, for tests that touch it as a
+    // player would; nothing when no such widget is shown.
+    virtual std::optional<WindowRect> widgetOnScreen(Engine& engine, std::string_view name) const = 0;
 };
 
 }  // namespace leap::sdl

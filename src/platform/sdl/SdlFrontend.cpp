@@ -2,14 +2,21 @@
 
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/sdl/DrawInterpolator.h"
-#include "platform/sdl/FixedStepClock.h"
 #include "platform/sdl/SdlAudioOutput.h"
 
 namespace leap::sdl {
@@ -198,64 +205,20 @@ DrawList SdlFrontend::capture(Engine& engine) {
 }
 
 int SdlFrontend::runWindowed(Engine& engine, const FrameHooks& hooks) {
-    FixedStepClock clock(Time::kFixedStep, kMaxStepsPerDisplayFrame);
-    DrawList previous, current;
-    bool haveFrame = false;
-    bool sceneChanged = false;
-    std::uint64_t frame = 0;
+    WindowedLoop loop(FixedStepClock(Time::kFixedStep, kMaxStepsPerDisplayFrame));
+    loop.last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    // Runs at the engine's render step: the picture of the frame just simulated.
-    auto keepFrame = [&] {
-        DrawList next = capture(engine);
-        // Ids start over in a new scene: never blend across a load.
-        previous = sceneChanged ? next : std::move(current);
-        current = std::move(next);
-        sceneChanged = engine.sceneLoadPending();
-        haveFrame = true;
-    };
-    auto noteLoad = [&] { sceneChanged = sceneChanged || engine.sceneLoadPending(); };
-    bool running = true;
-    while (running) {
+    for (;;) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (engine.input().bindingsRevision() != m_bindingsRevision) {
-            m_bindingsRevision = engine.input().bindingsRevision();
-            m_input.setBindings(engine.input().bindings());
-        }
-        m_input.setCapturing(engine.input().capturing());
-        pollEvents(engine);
-        if (m_requests->quit) engine.requestQuit();
-        if (m_requests->fullScreen) {
-            SDL_SetWindowFullscreen(m_window, *m_requests->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-            m_requests->fullScreen.reset();
-        }
-        if (m_closed || engine.quitRequested()) break;
-        if (m_minimized) {
+        FrameResult result = windowedFrame(engine, hooks, loop);
+        if (result == FrameResult::Stop) break;
+        if (result == FrameResult::Waiting) {
             // Nothing to show: wait for the window to come back, and do not catch up after.
             SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();
-            clock.reset();
+            loop.last = SDL_GetPerformanceCounter();
+            loop.clock.reset();
             continue;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        int steps = clock.advance(static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
-        for (int i = 0; i < steps && running; ++i) {
-            m_input.flush(engine.input());
-            if (hooks.beforeFrame) hooks.beforeFrame(frame);
-            bool keep = i >= steps - 2;  // only the last two steps are ever drawn
-            engine.step(keep ? std::function<void()>(keepFrame) : std::function<void()>(noteLoad));
-            if (hooks.afterFrame && !hooks.afterFrame(frame)) running = false;
-            ++frame;
-            if (m_requests->quit) engine.requestQuit();
-            if (engine.quitRequested()) running = false;
-        }
-        if (!running) break;
-        if (haveFrame)
-            m_renderer->draw(DrawInterpolator::blend(previous, current, static_cast<float>(clock.alpha())),
-                             currentToasts(), nullptr);
-        SDL_RenderPresent(m_sdlRenderer);
-
         // Vsync paces us when it works; otherwise sleep to the next display frame.
         double period = displayPeriod();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
@@ -263,6 +226,101 @@ int SdlFrontend::runWindowed(Engine& engine, const FrameHooks& hooks) {
     }
     return 0;
 }
+
+SdlFrontend::FrameResult SdlFrontend::windowedFrame(Engine& engine, const FrameHooks& hooks, WindowedLoop& loop) {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Runs at the engine's render step: the picture of the frame just simulated.
+    auto keepFrame = [&] {
+        DrawList next = capture(engine);
+        // Ids start over in a new scene: never blend across a load.
+        loop.previous = loop.sceneChanged ? next : std::move(loop.current);
+        loop.current = std::move(next);
+        loop.sceneChanged = engine.sceneLoadPending();
+        loop.haveFrame = true;
+    };
+    auto noteLoad = [&] { loop.sceneChanged = loop.sceneChanged || engine.sceneLoadPending(); };
+    if (engine.input().bindingsRevision() != m_bindingsRevision) {
+        m_bindingsRevision = engine.input().bindingsRevision();
+        m_input.setBindings(engine.input().bindings());
+    }
+    m_input.setCapturing(engine.input().capturing());
+    pollEvents(engine);
+    if (m_requests->quit) engine.requestQuit();
+    if (m_requests->fullScreen) {
+        SDL_SetWindowFullscreen(m_window, *m_requests->fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        m_requests->fullScreen.reset();
+    }
+    if (m_closed || engine.quitRequested()) return FrameResult::Stop;
+    if (m_minimized) return FrameResult::Waiting;
+    Uint64 now = SDL_GetPerformanceCounter();
+    int steps = loop.clock.advance(static_cast<double>(now - loop.last) / ticksPerSecond);
+    loop.last = now;
+    bool running = true;
+    for (int i = 0; i < steps && running; ++i) {
+        m_input.flush(engine.input());
+        if (hooks.beforeFrame) hooks.beforeFrame(loop.frame);
+        bool keep = i >= steps - 2;  // only the last two steps are ever drawn
+        engine.step(keep ? std::function<void()>(keepFrame) : std::function<void()>(noteLoad));
+        if (hooks.afterFrame && !hooks.afterFrame(loop.frame)) running = false;
+        ++loop.frame;
+        if (m_requests->quit) engine.requestQuit();
+        if (engine.quitRequested()) running = false;
+    }
+    if (!running) return FrameResult::Stop;
+    if (loop.haveFrame)
+        m_renderer->draw(DrawInterpolator::blend(loop.previous, loop.current, static_cast<float>(loop.clock.alpha())),
+                         currentToasts(), nullptr);
+    SDL_RenderPresent(m_sdlRenderer);
+    return FrameResult::Drawn;
+}
+
+#ifdef __EMSCRIPTEN__
+void SdlFrontend::runFromBrowser(Engine& engine, FrameHooks hooks, std::function<void()> stopped) {
+    m_browserLoop = std::make_unique<BrowserLoop>(BrowserLoop{
+        &engine, std::move(hooks), std::move(stopped),
+        WindowedLoop(FixedStepClock(Time::kFixedStep, kMaxStepsPerDisplayFrame))});
+    m_browserLoop->loop.last = SDL_GetPerformanceCounter();
+    // A hidden page gets no display callbacks, so its pause cannot wait for the next frame.
+    emscripten_set_visibilitychange_callback(
+        this, false, [](int, const EmscriptenVisibilityChangeEvent* e, void* user) -> EM_BOOL {
+            auto* self = static_cast<SdlFrontend*>(user);
+            self->m_minimized = e->hidden != 0;
+            if (self->m_minimized) self->m_input.releaseAll();
+            if (self->m_browserLoop) self->updateApplicationPause(*self->m_browserLoop->engine);
+            if (self->m_mixer) SDL_PauseAudio(self->m_minimized ? 1 : 0);
+            self->m_log.info(self->m_minimized ? "page hidden: the game goes to the background"
+                                               : "page shown again");
+            return false;
+        });
+    emscripten_set_main_loop_arg(
+        [](void* user) {
+            auto* self = static_cast<SdlFrontend*>(user);
+            BrowserLoop& b = *self->m_browserLoop;
+            // The display callback runs only for a shown page: a "shown" the page missed.
+            if (self->m_minimized && EM_ASM_INT({ return document.hidden ? 1 : 0; }) == 0) {
+                self->m_minimized = false;
+                if (self->m_mixer) SDL_PauseAudio(0);
+                self->m_log.info("page shown again");
+            }
+            FrameResult result = self->windowedFrame(*b.engine, b.hooks, b.loop);
+            if (result == FrameResult::Waiting) {
+                b.loop.last = SDL_GetPerformanceCounter();
+                b.loop.clock.reset();
+            } else if (result == FrameResult::Stop) {
+                emscripten_cancel_main_loop();
+                emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
+                auto stopped = std::move(b.stopped);
+                if (stopped) stopped();
+            }
+        },
+        this, 0, 0);
+}
+#else
+void SdlFrontend::runFromBrowser(Engine& engine, FrameHooks hooks, std::function<void()> stopped) {
+    run(engine, hooks);
+    if (stopped) stopped();
+}
+#endif
 
 int SdlFrontend::runScreenshot(Engine& engine, const FrameHooks& hooks) {
     const std::filesystem::path& file = *m_options.screenshot;
@@ -450,7 +508,13 @@ void SdlFrontend::handleKey(const SDL_KeyboardEvent& e) {
 }
 
 void SdlFrontend::updateApplicationPause(Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    // A page loses focus to its own browser's address bar and tools: only a hidden tab (or a
+    // locked phone) is a trip to the background.
+    engine.applicationPause(m_minimized);
+#else
     engine.applicationPause(m_minimized || !m_focused);
+#endif
 }
 
 Vec2 SdlFrontend::windowToCanvas(float x, float y, bool normalised) const {
@@ -460,6 +524,20 @@ Vec2 SdlFrontend::windowToCanvas(float x, float y, bool normalised) const {
     Vec2 px = normalised ? Vec2{x * outW, y * outH}
                          : Vec2{x * outW / std::max(1, winW), y * outH / std::max(1, winH)};
     return m_renderer->layout().windowToCanvas(px, m_renderer->canvasSize());
+}
+
+std::optional<Frontend::WindowRect> SdlFrontend::widgetOnScreen(Engine& engine, std::string_view name) const {
+    GameObject* go = engine.scene().find(name);
+    if (!go || !go->activeInHierarchy()) return std::nullopt;
+    const UIRect* rect = go->getComponent<UIRect>();
+    if (!rect || !rect->canvas()) return std::nullopt;
+    ScreenLayout::Rect out = m_renderer->layout().canvasToWindow(rect->canvasRect(), m_renderer->canvasSize());
+    int outW = 0, outH = 0, winW = 0, winH = 0;
+    SDL_GetRendererOutputSize(m_sdlRenderer, &outW, &outH);
+    SDL_GetWindowSize(m_window, &winW, &winH);
+    float sx = static_cast<float>(winW) / static_cast<float>(std::max(1, outW));
+    float sy = static_cast<float>(winH) / static_cast<float>(std::max(1, outH));
+    return WindowRect{out.x * sx, out.y * sy, out.w * sx, out.h * sy};
 }
 
 std::vector<SdlRenderer::Toast> SdlFrontend::currentToasts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <SDL.h>
 
 #include "platform/DrawList.h"
+#include "platform/sdl/FixedStepClock.h"
 #include "platform/sdl/Frontend.h"
 #include "platform/sdl/InputMap.h"
 #include "platform/sdl/SdlMixer.h"
@@ -26,9 +28,31 @@ public:
     std::unique_ptr<AudioOutput> makeAudioOutput() override;
     std::unique_ptr<PlatformBridge> makePlatformBridge() override;
     int run(Engine& engine, const FrameHooks& hooks) override;
+    void runFromBrowser(Engine& engine, FrameHooks hooks, std::function<void()> stopped) override;
+    std::optional<WindowRect> widgetOnScreen(Engine& engine, std::string_view name) const override;
 
 private:
+    // What the windowed loop keeps from one display frame to the next.
+    struct WindowedLoop {
+        explicit WindowedLoop(FixedStepClock c) : clock(c) {}
+        FixedStepClock clock;
+        DrawList previous, current;
+        bool haveFrame = false;
+        bool sceneChanged = false;
+        std::uint64_t frame = 0;
+        Uint64 last = 0;
+    };
+    // The loop a page runs from its display callback.
+    struct BrowserLoop {
+        Engine* engine;
+        FrameHooks hooks;
+        std::function<void()> stopped;
+        WindowedLoop loop;
+    };
+    enum class FrameResult { Drawn, Waiting, Stop };
     int runWindowed(Engine& engine, const FrameHooks& hooks);
+    // One display frame: events, the steps due, the picture.
+    FrameResult windowedFrame(Engine& engine, const FrameHooks& hooks, WindowedLoop& loop);
     int runScreenshot(Engine& engine, const FrameHooks& hooks);
     // Captures the frame the engine just simulated (called at its render step).
     DrawList capture(Engine& engine);
@@ -57,6 +81,7 @@ private:
     bool m_minimized = false;
     bool m_videoStarted = false;
     bool m_padsStarted = false;
+    std::unique_ptr<BrowserLoop> m_browserLoop;
 };
 
 }  // namespace leap::sdl

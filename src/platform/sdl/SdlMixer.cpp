@@ -56,7 +56,10 @@ std::shared_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& audioDir, 
     mixer->m_silentChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(mixer->m_silence.data()),
                                              static_cast<Uint32>(mixer->m_silence.size() * sizeof(Sint16)));
     if (!mixer->m_silentChunk) log.error(std::string("music cannot be prepared: ") + Mix_GetError());
+#ifndef __EMSCRIPTEN__
     mixer->m_renderer = std::thread([m = mixer.get()] { m->renderEffectsInBackground(); });
+#endif
+    // A page has no threads: each effect is made at its first play instead.
     return mixer;
 }
 
