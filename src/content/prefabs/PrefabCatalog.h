@@ -47,6 +47,8 @@ struct ObjectType {
     std::map<std::string, leap::Vec2, std::less<>> markers;
     // A finish flag or a boss: what ends a level as won. The level checker wants one.
     bool endsLevel = false;
+    // Set for types that add to the level's coin count: how many this entry adds.
+    std::function<int(const ObjectSpec&)> coinsHeld;
 };
 
 // The object types level files may name, and the characters of the tile grid. Built by the
