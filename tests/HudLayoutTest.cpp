@@ -68,9 +68,9 @@ TEST(HudLayout, TopPanelsKeepToTheStripAboveThePlay) {
     leap::Camera* cam = w.engine->mainCamera();
     ASSERT_NE(cam, nullptr);
     constexpr float kPlayTop = 12.0f;
-    for (const char* name : {"HudPlateLeft", "HudPlateRight", "PauseButton", "AddOnPlayButton", "ScoreText",
-                             "CoinIcon", "CoinsObtainedText", "CoinsSeparator", "CoinsAvailableText", "ClockIcon",
-                             "GameSecLeftText"}) {
+    for (const char* name :
+         {"HudPlateLeft", "HudPlateRight", "PauseButton", "AddOnPlayButton", "ScoreText", "CoinIcon",
+          "CoinsObtainedText", "CoinsSeparator", "CoinsAvailableText", "ClockIcon", "GameSecLeftText"}) {
         const leap::Bounds r = rectOf(w, name);
         const leap::Canvas* canvas = w.object(name)->getComponent<leap::UIRect>()->canvas();
         ASSERT_NE(canvas, nullptr) << name;

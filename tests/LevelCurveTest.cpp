@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "content/GameContent.h"
 #include "content/levels/LevelCurve.h"
@@ -70,7 +70,8 @@ TEST(LevelCurve, CountsThreatsPerHundredCellsAndNamesEachNewKindOnce) {
     EXPECT_EQ(curve.rows[1].band, 6);
     EXPECT_EQ(curve.rows[1].newKinds, (std::vector<std::string>{"Spike", "Cannon"}));
     const std::string table = levelCurveTable(curve);
-    EXPECT_NE(table.find("| 2 | walker, spikes and a hidden cannon | Spike, Cannon | 20.0 | 6 |\n"), std::string::npos)
+    EXPECT_NE(table.find("| 2 | walker, spikes and a hidden cannon | Spike, Cannon | 20.0 | 6 |\n"),
+              std::string::npos)
         << table;
 }
 

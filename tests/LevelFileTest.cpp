@@ -450,11 +450,13 @@ TEST(LevelCheck, CoinCountStaysBelowThreeHundredAndFifty) {
         {345, R"([{"type": "CoinBox", "x": 3.5, "y": 2.5, "props": {"knocksLeft": 4}}])", false},
         {345, R"([{"type": "CoinBox", "x": 3.5, "y": 2.5, "props": {"knocksLeft": 5}}])", true},
         {349, R"([{"type": "GrowthBox", "x": 3.5, "y": 2.5}, {"type": "RewardBox", "x": 5.5, "y": 2.5,
-                   "props": {"rewardtype": 3}}])", false},
+                   "props": {"rewardtype": 3}}])",
+         false},
         {348, R"([{"type": "HiddenCoinBox", "x": 3.5, "y": 2.5}])", false},
         {349, R"([{"type": "HiddenCoinBox", "x": 3.5, "y": 2.5}])", true},
         {349, R"([{"type": "ObjectActivationTrigger", "x": 40.5, "y": 2.5,
-                   "target": {"type": "CollectableCoin", "x": 41.5, "y": 2.5}}])", true},
+                   "target": {"type": "CollectableCoin", "x": 41.5, "y": 2.5}}])",
+         true},
     };
     for (const auto& c : cases) {
         const LevelLoadResult loaded = parseLevel(coinLevel(c.coins, c.objects), "coins.json", catalog);

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const LevelCurve curve = levelCurve(levels, GameManager::levelCount, catalog);
     if (!curve.error.empty()) {
         std::cerr << "leapling-level-curve: " << curve.error << '\n';
-        return 1;
+        return curve.unreadable ? 2 : 1;
     }
     const fs::path readme = levels / "README.md";
     const leap::TextFileResult text = leap::TextFile::read(readme, 1 << 20);

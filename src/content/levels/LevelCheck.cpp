@@ -92,7 +92,8 @@ int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& 
                 result.problems.push_back(*problem);
             for (LevelProblem& problem : firstViewTriggerProblems(*result.level, path))
                 result.problems.push_back(std::move(problem));
-            if (auto problem = coinCountProblem(*result.level, catalog, path)) result.problems.push_back(*problem);
+            if (auto problem = coinCountProblem(*result.level, catalog, path))
+                result.problems.push_back(*problem);
         }
         if (result.problems.empty()) {
             out << path << ": ok\n";

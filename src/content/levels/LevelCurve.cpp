@@ -12,15 +12,16 @@ namespace {
 
 // The enemies and the hazards a level may place (the README's lists); the decorative bubbles
 // and rays hurt no one and count as neither.
-const std::set<std::string, std::less<>> kEnemies = {"Monster", "Penguin", "Rabbit",   "Shroom", "Spiky",
+const std::set<std::string, std::less<>> kEnemies = {"Monster", "Penguin", "Rabbit",   "Shroom",   "Spiky",
                                                      "Snail",   "Birdy",   "BombBird", "Seahorse", "Wasp",
                                                      "Octopus", "Fishy",   "Jumpy",    "Boss"};
-const std::set<std::string, std::less<>> kHazards = {"Spike",  "RotatingFireStick", "UpDownFireball", "TubeTrap",
-                                                     "Cannon", "Obstacle",          "Spider"};
+const std::set<std::string, std::less<>> kHazards = {
+    "Spike", "RotatingFireStick", "UpDownFireball", "TubeTrap", "Cannon", "Obstacle", "Spider"};
 // Placed in every level or never seen: not a new thing for the player.
-const std::set<std::string, std::less<>> kNotAThing = {"CollectableCoin", "WinningFlag",    "ObjectActivationTrigger",
-                                                       "Player_Killer",   "bottomShredder", "KillMonsterBox",
-                                                       "Bubble",          "Radiation",      "RotatorByMe"};
+const std::set<std::string, std::less<>> kNotAThing = {
+    "CollectableCoin", "WinningFlag",    "ObjectActivationTrigger",
+    "Player_Killer",   "bottomShredder", "KillMonsterBox",
+    "Bubble",          "Radiation",      "RotatorByMe"};
 
 constexpr std::size_t kMaxIdeasBytes = 1 << 16;
 
@@ -37,10 +38,12 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-std::optional<std::map<int, std::string>> readLevelIdeas(const std::filesystem::path& path, std::string& error) {
+std::optional<std::map<int, std::string>> readLevelIdeas(const std::filesystem::path& path,
+                                                         std::string& error, bool* unreadable) {
     const leap::TextFileResult file = leap::TextFile::read(path, kMaxIdeasBytes);
     if (!file.text) {
         error = path.string() + ": " + file.error;
+        if (unreadable) *unreadable = true;
         return std::nullopt;
     }
     std::map<int, std::string> ideas;
@@ -70,7 +73,7 @@ std::optional<std::map<int, std::string>> readLevelIdeas(const std::filesystem::
 
 LevelCurve levelCurve(const std::filesystem::path& levels, int count, const PrefabCatalog& catalog) {
     LevelCurve curve;
-    const auto ideas = readLevelIdeas(levels / "ideas.txt", curve.error);
+    const auto ideas = readLevelIdeas(levels / "ideas.txt", curve.error, &curve.unreadable);
     if (!ideas) return curve;
     std::set<std::string, std::less<>> seen;
     for (int n = 1; n <= count; ++n) {
@@ -80,6 +83,7 @@ LevelCurve levelCurve(const std::filesystem::path& levels, int count, const Pref
         if (!loaded.level || idea == ideas->end()) {
             curve.error = loaded.level ? path.string() + ": no idea in ideas.txt"
                                        : formatProblem(loaded.problems.front());
+            curve.unreadable = !loaded.level && loaded.unreadable;
             curve.rows.clear();
             return curve;
         }
@@ -108,8 +112,8 @@ std::string levelCurveTable(const LevelCurve& curve) {
         for (const std::string& kind : row.newKinds) kinds += (kinds.empty() ? "" : ", ") + kind;
         char density[32];
         std::snprintf(density, sizeof density, "%.1f", row.density);
-        out << "| " << row.level << " | " << row.idea << " | " << (kinds.empty() ? "" : kinds) << " | " << density
-            << " | " << row.band << " |\n";
+        out << "| " << row.level << " | " << row.idea << " | " << (kinds.empty() ? "" : kinds) << " | "
+            << density << " | " << row.band << " |\n";
     }
     return out.str();
 }

@@ -25,14 +25,16 @@ struct LevelCurveRow {
 
 struct LevelCurve {
     std::vector<LevelCurveRow> rows;
-    std::string error;  // a level or the ideas table that cannot be read; no rows then
+    std::string error;        // a level or the ideas table that is bad or cannot be read; no rows then
+    bool unreadable = false;  // the error is a file that cannot be read
 };
 
 inline constexpr double kCurveBandWidth = 3.0;
 
 // The side table of ideas, "N: idea" one a line, blank lines and `#` comments skipped.
-// Nothing on an unreadable or malformed table; `error` says where.
-std::optional<std::map<int, std::string>> readLevelIdeas(const std::filesystem::path& path, std::string& error);
+// Nothing on an unreadable or malformed table; `error` says where, `unreadable` which.
+std::optional<std::map<int, std::string>> readLevelIdeas(const std::filesystem::path& path,
+                                                         std::string& error, bool* unreadable = nullptr);
 
 // Reads levels 1..`count` from `levels` (N.json) and their ideas (`levels`/ideas.txt).
 LevelCurve levelCurve(const std::filesystem::path& levels, int count, const PrefabCatalog& catalog);

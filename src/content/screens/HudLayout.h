@@ -9,8 +9,8 @@
 // the top strip of the view, above the rows where play happens.
 struct HudTopPanel {
     std::string_view name;
-    bool fromRight;          // hangs from the top right corner, else the top left
-    leap::Vec2 offset;       // of its hanging corner from the canvas's corner (x inwards is +, y down is -)
+    bool fromRight;     // hangs from the top right corner, else the top left
+    leap::Vec2 offset;  // of its hanging corner from the canvas's corner (x inwards is +, y down is -)
     leap::Vec2 size;
 };
 
