@@ -60,3 +60,21 @@ TEST(HudLayout, ThumbButtonsStayOutOfTheWalkingLane) {
         EXPECT_GE(button->hitPadding, 20.0f) << name;
     }
 }
+
+// The camera follows x only, so whatever hangs along the top of the HUD covers its rows all
+// the way along a level: everything stays within the top strip above y 12, where play ends.
+TEST(HudLayout, TopPanelsKeepToTheStripAboveThePlay) {
+    LevelWorld w;
+    leap::Camera* cam = w.engine->mainCamera();
+    ASSERT_NE(cam, nullptr);
+    constexpr float kPlayTop = 12.0f;
+    for (const char* name :
+         {"HudPlateLeft", "HudPlateRight", "PauseButton", "AddOnPlayButton", "ScoreText", "CoinIcon",
+          "CoinsObtainedText", "CoinsSeparator", "CoinsAvailableText", "ClockIcon", "GameSecLeftText"}) {
+        const leap::Bounds r = rectOf(w, name);
+        const leap::Canvas* canvas = w.object(name)->getComponent<leap::UIRect>()->canvas();
+        ASSERT_NE(canvas, nullptr) << name;
+        const float strip = canvas->referenceSize.y * (1.0f - kPlayTop / cam->viewHeight());
+        EXPECT_GE(r.min().y, canvas->referenceSize.y - strip) << name << " reaches below y " << kPlayTop;
+    }
+}

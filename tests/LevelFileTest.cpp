@@ -417,3 +417,52 @@ TEST_F(LevelCheckTest, PrintsEachProblemAndFailsWhenAnyFileIsBad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level of `coins` coins in a row above the ground, and the given extra objects.
+std::string coinLevel(int coins, const char* objects) {
+    Json level = Json::parse(kBase);
+    const std::string width(static_cast<std::size_t>(coins + 2), '#');
+    std::string row(static_cast<std::size_t>(coins + 2), '.');
+    row.replace(1, static_cast<std::size_t>(coins), static_cast<std::size_t>(coins), 'o');
+    level["tiles"] = Json::array({std::string(width.size(), '.'), row, width});
+    level["objects"] = Json::parse(objects);
+    level["objects"].push_back(Json::parse(R"({"type": "WinningFlag", "x": 1.5, "y": 2.5})"));
+    return level.dump();
+}
+
+}  // namespace
+
+// The HUD counts a level's coins in three figures and the count stays below 350: the coins
+// themselves, hidden ones too, and what each coin box still holds.
+TEST(LevelCheck, CoinCountStaysBelowThreeHundredAndFifty) {
+    const PrefabCatalog catalog = makeGameCatalog();
+    const struct {
+        int coins;
+        const char* objects;
+        bool refused;
+    } cases[] = {
+        {349, "[]", false},
+        {350, "[]", true},
+        {344, R"([{"type": "MultiCoinBox", "x": 3.5, "y": 2.5}])", false},
+        {345, R"([{"type": "MultiCoinBox", "x": 3.5, "y": 2.5}])", true},
+        {345, R"([{"type": "CoinBox", "x": 3.5, "y": 2.5, "props": {"knocksLeft": 4}}])", false},
+        {345, R"([{"type": "CoinBox", "x": 3.5, "y": 2.5, "props": {"knocksLeft": 5}}])", true},
+        {349, R"([{"type": "GrowthBox", "x": 3.5, "y": 2.5}, {"type": "RewardBox", "x": 5.5, "y": 2.5,
+                   "props": {"rewardtype": 3}}])",
+         false},
+        {348, R"([{"type": "HiddenCoinBox", "x": 3.5, "y": 2.5}])", false},
+        {349, R"([{"type": "HiddenCoinBox", "x": 3.5, "y": 2.5}])", true},
+        {349, R"([{"type": "ObjectActivationTrigger", "x": 40.5, "y": 2.5,
+                   "target": {"type": "CollectableCoin", "x": 41.5, "y": 2.5}}])",
+         true},
+    };
+    for (const auto& c : cases) {
+        const LevelLoadResult loaded = parseLevel(coinLevel(c.coins, c.objects), "coins.json", catalog);
+        ASSERT_TRUE(loaded.level) << describe(loaded);
+        const auto problem = coinCountProblem(*loaded.level, catalog, "coins.json");
+        EXPECT_EQ(problem.has_value(), c.refused) << c.coins << " " << c.objects;
+        if (problem) EXPECT_NE(problem->what.find("below 350"), std::string::npos) << problem->what;
+    }
+}

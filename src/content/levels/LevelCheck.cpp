@@ -19,6 +19,24 @@ bool endsLevel(const ObjectSpec& spec, const PrefabCatalog& catalog) {
 
 }  // namespace
 
+std::optional<LevelProblem> coinCountProblem(const LevelData& level, const PrefabCatalog& catalog,
+                                             const std::string& file) {
+    int coins = 0;
+    std::vector<const ObjectSpec*> pending;
+    for (const ObjectSpec& spec : level.objects) pending.push_back(&spec);
+    while (!pending.empty()) {
+        const ObjectSpec* spec = pending.back();
+        pending.pop_back();
+        if (spec->target) pending.push_back(spec->target.get());
+        const ObjectType* type = catalog.find(spec->type);
+        if (type && type->coinsHeld) coins += type->coinsHeld(*spec);
+    }
+    if (coins <= kMaxLevelCoins) return std::nullopt;
+    return LevelProblem{file, "objects",
+                        std::to_string(coins) + " coins (coins, and what the coin boxes hold): at most " +
+                            std::to_string(kMaxLevelCoins) + ", so the count stays below 350"};
+}
+
 std::optional<LevelProblem> levelEndProblem(const LevelData& level, const PrefabCatalog& catalog,
                                             const std::string& file) {
     // A catalog without flags or bosses (a test's) has nothing to end a level with.
@@ -74,6 +92,8 @@ int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& 
                 result.problems.push_back(*problem);
             for (LevelProblem& problem : firstViewTriggerProblems(*result.level, path))
                 result.problems.push_back(std::move(problem));
+            if (auto problem = coinCountProblem(*result.level, catalog, path))
+                result.problems.push_back(*problem);
         }
         if (result.problems.empty()) {
             out << path << ": ok\n";

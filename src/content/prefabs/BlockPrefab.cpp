@@ -269,6 +269,13 @@ ObjectType rewardBoxType(const BoxDefaults& d) {
     type.build = [d](leap::Scene& scene, const ObjectSpec& spec) -> leap::GameObject& {
         return buildRewardBox(scene, spec, d);
     };
+    // A coin box adds what it still holds to the count when it is built (RewardBox::CongCoin).
+    type.coinsHeld = [d](const ObjectSpec& spec) {
+        const int reward = d.rewardProp ? intProp(spec, "rewardtype", 1) : static_cast<int>(d.reward);
+        return reward == static_cast<int>(RewardBox::RewardType::Coin)
+                   ? intProp(spec, "knocksLeft", d.knocksLeft)
+                   : 0;
+    };
     return type;
 }
 

@@ -62,6 +62,7 @@ ObjectType collectableCoinType() {
     type.name = "CollectableCoin";
     type.props.emplace("CoinScoreValue", PropSpec::intRange(0, 100000));
     type.build = buildCollectableCoin;
+    type.coinsHeld = [](const ObjectSpec&) { return 1; };
     return type;
 }
 

@@ -8,6 +8,7 @@
 #include "content/prefabs/ManagerPrefab.h"
 #include "content/prefabs/ServicePrefabs.h"
 #include "content/screens/BossHPPanelScreen.h"
+#include "content/screens/HudLayout.h"
 #include "content/screens/LevelEndPanels.h"
 #include "content/screens/OptionsScreen.h"
 #include "content/screens/OtherDialogsScreen.h"
@@ -124,6 +125,13 @@ leap::Button& addControl(GameObject& o, std::string sprite) {
     return b;
 }
 
+// One of the HUD's top panels, where its table places it.
+GameObject& topPanel(Scene& scene, std::string_view name, GameObject& hud) {
+    const HudTopPanel& panel = hudTopPanel(name);
+    const Vec2 corner = panel.fromRight ? Vec2{1.0f, 1.0f} : Vec2{0.0f, 1.0f};
+    return widget(scene, std::string(name), &hud, corner, corner, panel.offset, panel.size);
+}
+
 // The HUD: time, score and coins along the top, the pause button top right, and the thumb
 // buttons in the bottom corners of a phone held sideways.
 void buildHud(Scene& scene, LevelManager& lm, RunTimeViews& views) {
@@ -152,33 +160,33 @@ void buildHud(Scene& scene, LevelManager& lm, RunTimeViews& views) {
     const float figure = 40.0f;
 
     // Dark plates under the figures keep them legible over any sky, ceiling or background.
-    GameObject& leftPlate = widget(scene, "HudPlateLeft", &hud, topLeft, topLeft, {16, -14}, {612, 68});
+    GameObject& leftPlate = topPanel(scene, "HudPlateLeft", hud);
     addImage(leftPlate, "ui_hud_plate");
-    GameObject& rightPlate = widget(scene, "HudPlateRight", &hud, topRight, topRight, {-126, -14}, {210, 68});
+    GameObject& rightPlate = topPanel(scene, "HudPlateRight", hud);
     addImage(rightPlate, "ui_hud_plate");
 
-    GameObject& score = widget(scene, "ScoreText", &hud, topLeft, topLeft, {32, -24}, {260, 48});
+    GameObject& score = widget(scene, "ScoreText", &hud, topLeft, topLeft, {32, -18}, {260, 48});
     lm.scoreText = &addText(score, "000000", figure, leap::Text::Align::Left);
     score.addComponent<leap::Animator>(textShrinkController());
 
-    GameObject& coinIcon = widget(scene, "CoinIcon", &hud, topLeft, topLeft, {364, -26}, {44, 44});
+    GameObject& coinIcon = widget(scene, "CoinIcon", &hud, topLeft, topLeft, {364, -20}, {44, 44});
     addImage(coinIcon, "ui_coin_icon");
     coinIcon.addComponent<leap::Animator>(iconController("gameUI_coin_spin", 1.2f, 0.2f));
     lm.iconCoin = &coinIcon.addComponent<GameUIIcons>();
-    GameObject& obtained = widget(scene, "CoinsObtainedText", &hud, topLeft, topLeft, {414, -24}, {70, 48});
+    GameObject& obtained = widget(scene, "CoinsObtainedText", &hud, topLeft, topLeft, {414, -18}, {70, 48});
     lm.coinsObtainedText = &addText(obtained, "000", figure, leap::Text::Align::Right);
     obtained.addComponent<leap::Animator>(textShrinkController());
-    GameObject& slash = widget(scene, "CoinsSeparator", &hud, topLeft, topLeft, {484, -24}, {28, 48});
+    GameObject& slash = widget(scene, "CoinsSeparator", &hud, topLeft, topLeft, {484, -18}, {28, 48});
     addText(slash, "/", figure);
     GameObject& available =
-        widget(scene, "CoinsAvailableText", &hud, topLeft, topLeft, {512, -24}, {100, 48});
+        widget(scene, "CoinsAvailableText", &hud, topLeft, topLeft, {512, -18}, {100, 48});
     lm.coinsAvailableText = &addText(available, "000", figure, leap::Text::Align::Left);
 
-    GameObject& clock = widget(scene, "ClockIcon", &hud, topRight, topRight, {-270, -26}, {44, 44});
+    GameObject& clock = widget(scene, "ClockIcon", &hud, topRight, topRight, {-270, -20}, {44, 44});
     addImage(clock, "ui_clock_icon");
     clock.addComponent<leap::Animator>(iconController("gameUI_clock_tick", 1.0f, 0.8f));
     lm.iconTimeLeft = &clock.addComponent<GameUIIcons>();
-    GameObject& time = widget(scene, "GameSecLeftText", &hud, topRight, topRight, {-140, -24}, {120, 48});
+    GameObject& time = widget(scene, "GameSecLeftText", &hud, topRight, topRight, {-140, -18}, {120, 48});
     lm.GameSecLeftText = &addText(time, "000", figure, leap::Text::Align::Right);
     // The speed-run timer, when the options ask for it.
     GameObject& timer = widget(scene, "HudTimerText", &hud, {0.5f, 1.0f}, {0.5f, 1.0f}, {60, -24}, {200, 48});
@@ -186,10 +194,10 @@ void buildHud(Scene& scene, LevelManager& lm, RunTimeViews& views) {
     timer.setActive(false);
 
     LevelManager* level = &lm;
-    GameObject& pause = widget(scene, "PauseButton", &hud, topRight, topRight, {-24, -16}, {88, 88});
+    GameObject& pause = topPanel(scene, "PauseButton", hud);
     addControl(pause, "ui_button_pause").onClick.push_back([level] { level->PauseGame(); });
     // The boosts from play: the game pauses under the add-on panel.
-    GameObject& boosts = widget(scene, "AddOnPlayButton", &hud, topRight, topRight, {-28, -116}, {80, 64});
+    GameObject& boosts = topPanel(scene, "AddOnPlayButton", hud);
     addControl(boosts, "ui_gem_icon").onClick.push_back([level] { level->AddOnWithPause(); });
 
     // The thumbs; their padding keeps them easy to hit.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/Math.h"
+
+// The panels and buttons the HUD hangs along the top of the view, in canvas units: each is
+// placed by its top corner on the canvas's top left or top right corner. They all keep to
+// the top strip of the view, above the rows where play happens.
+struct HudTopPanel {
+    std::string_view name;
+    bool fromRight;     // hangs from the top right corner, else the top left
+    leap::Vec2 offset;  // of its hanging corner from the canvas's corner (x inwards is +, y down is -)
+    leap::Vec2 size;
+};
+
+inline constexpr HudTopPanel kHudTopPanels[] = {
+    {"HudPlateLeft", false, {16, -10}, {612, 64}},
+    {"HudPlateRight", true, {-126, -10}, {210, 64}},
+    {"PauseButton", true, {-20, -10}, {68, 68}},
+    // The boosts sit between the plates, in the same thin strip as the rest.
+    {"AddOnPlayButton", true, {-352, -12}, {72, 60}},
+};
+
+// The panel of that name; the table holds every name the HUD asks for.
+constexpr const HudTopPanel& hudTopPanel(std::string_view name) {
+    for (const HudTopPanel& panel : kHudTopPanels)
+        if (panel.name == name) return panel;
+    return kHudTopPanels[0];
+}
