@@ -1,8 +1,9 @@
 #include "level/RunRecords.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -10,13 +11,25 @@
 
 namespace {
 
+// The web build's library has no std::bit_cast yet.
+std::uint32_t bitsOf(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float floatOf(std::uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 // Each pose: x and y as the bits of their floats, the sprite's index, the mirroring and the
 // scale's bits, in hexadecimal: exact, and a few dozen bytes a frame.
 void writePose(std::string& out, const GhostPose& p) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%08x%08x%04x%x%08x", std::bit_cast<std::uint32_t>(p.x),
-                  std::bit_cast<std::uint32_t>(p.y), static_cast<unsigned>(p.sprite), p.mirrored ? 1u : 0u,
-                  std::bit_cast<std::uint32_t>(p.scale));
+    std::snprintf(buffer, sizeof buffer, "%08x%08x%04x%x%08x", bitsOf(p.x), bitsOf(p.y),
+                  static_cast<unsigned>(p.sprite), p.mirrored ? 1u : 0u, bitsOf(p.scale));
     out += buffer;
 }
 
@@ -98,8 +111,8 @@ std::optional<GhostRun> GhostRun::load(const leap::PreferenceStore& store, int l
         const bool read = hexValue(data, at, 8, x) && hexValue(data, at + 8, 8, y) &&
                           hexValue(data, at + 16, 4, sprite) && hexValue(data, at + 20, 1, mirrored) &&
                           hexValue(data, at + 21, 8, scale);
-        const GhostPose pose{std::bit_cast<float>(x), std::bit_cast<float>(y), static_cast<std::uint16_t>(sprite),
-                             mirrored == 1, std::bit_cast<float>(scale)};
+        const GhostPose pose{floatOf(x), floatOf(y), static_cast<std::uint16_t>(sprite), mirrored == 1,
+                             floatOf(scale)};
         if (!read || sprite >= run.sprites.size() || mirrored > 1 || !std::isfinite(pose.x) ||
             !std::isfinite(pose.y) || !std::isfinite(pose.scale)) {
             log.info(name + " is damaged (pose " + std::to_string(at / kPoseChars) + "); dropped");
