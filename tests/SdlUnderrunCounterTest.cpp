@@ -18,8 +18,10 @@ TEST(SdlUnderrunCounter, CountsFillsThatComeAfterTheDeviceRanDry) {
         {"a little late, within tolerance", {0.0, 0.12, 0.2, 0.32}, 0},
         {"one stall", {0.0, 0.1, 0.5, 0.6, 0.7}, 1},
         {"two stalls", {0.0, 0.3, 0.4, 0.8}, 2},
-        // Two quick fills queue two buffers, so the next may come a buffer later.
-        {"early fills queue ahead", {0.0, 0.0, 0.19, 0.29}, 0},
+        // The queued buffer plays while a fill is late by up to one buffer.
+        {"late by less than the queued buffer", {0.0, 0.1, 0.28, 0.3}, 0},
+        {"late by more than the queued buffer", {0.0, 0.1, 0.33}, 1},
+        {"early fills queue up to the depth", {0.0, 0.0, 0.19, 0.29}, 0},
         // The device holds two buffers at most: a burst of early fills buys no more than that.
         {"queue is bounded by the depth", {0.0, 0.0, 0.0, 0.0, 0.35}, 1},
         {"first fill is never late", {5.0, 5.1}, 0},

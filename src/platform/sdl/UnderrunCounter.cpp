@@ -12,8 +12,9 @@ constexpr double kToleranceBuffers = 0.25;
 bool UnderrunCounter::fill(double now) {
     bool dry = m_started && now > m_playedUntil + kToleranceBuffers * m_buffer;
     if (dry) ++m_count;
-    // After a gap the device starts again from now; early fills queue up to its depth.
-    double from = (!m_started || dry) ? now : std::max(m_playedUntil, now);
+    // The device starts (and starts again after a gap) with the rest of its depth queued as
+    // silence, so a fill plays after those; early fills queue up to its depth.
+    double from = (!m_started || dry) ? now + (m_depth - 1) * m_buffer : std::max(m_playedUntil, now);
     m_playedUntil = std::min(from + m_buffer, now + m_depth * m_buffer);
     m_started = true;
     return dry;

@@ -5,9 +5,9 @@
 namespace leap::sdl {
 
 // Buffer underruns seen from the audio callback's side. Each fill hands the device one buffer;
-// the device plays what it was given and can hold at most `depth` buffers ahead. A fill that
-// comes after all the audio given so far has been played left the device with nothing: one
-// underrun. Times are seconds on any steady clock.
+// the device holds `depth` buffers (the one playing and those queued behind it), so a fill may
+// come up to depth - 1 buffers late. A fill that comes after all the audio given so far has
+// been played left the device with nothing: one underrun. Times are seconds on any steady clock.
 class UnderrunCounter {
 public:
     UnderrunCounter(double bufferSeconds, int depth) : m_buffer(bufferSeconds), m_depth(depth) {}
