@@ -46,14 +46,8 @@ done < <(find build/web -type f -print0 | sort -z)
 printf '  %-28s %10d -> %10d bytes (%.2f MB)\n' total "$total_raw" "$total_gz" "$(echo "$total_gz / 1000000" | bc -l)"
 
 echo "== (b) page load to first drawn frame, $runs first visits"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >/dev/null 2>&1 &
-server=$!
+read -r port server < <(scripts/web-serve.sh build/web /dev/null)
 trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    curl -sf "http://127.0.0.1:$port/" >/dev/null 2>&1 && break
-    sleep 0.1
-done
 first=$(NODE_PATH="$modules" node bench/first-frame.js "http://127.0.0.1:$port/" "$runs")
 echo "  runs (ms): $(echo $first)"
 first_ms=$(echo "$first" | median)
@@ -89,6 +83,10 @@ ws=$(printf '%s\n' "${web_start[@]}" | median)
 per_frame() { echo "($1 - $2) * 1000000 / ($frames - 1)" | bc -l; }
 n_us=$(per_frame "$nf" "$ns")
 w_us=$(per_frame "$wf" "$ws")
+if [[ $(echo "$n_us <= 0 || $w_us <= 0" | bc -l) == 1 ]]; then
+    echo "the runs were too noisy to see the cost of a frame past start-up (a busy machine?): try more RUNS" >&2
+    exit 1
+fi
 
 echo
 echo "measure                               figure        goal"
