@@ -74,7 +74,6 @@ SdlMixer::~SdlMixer() {
     m_closing = true;
     if (m_renderer.joinable()) m_renderer.join();
     Mix_SetPostMix(nullptr, nullptr);
-    if (m_underruns.load() > 0) writeUnderruns("in this run");  // a clean run stays quiet
     Mix_HaltChannel(-1);
     for (auto& [name, effect] : m_effects)
         if (effect.chunk) Mix_FreeChunk(effect.chunk);
@@ -102,12 +101,10 @@ void SdlMixer::pauseDevice(bool paused) {
 }
 
 void SdlMixer::reportUnderruns() {
-    if (m_underruns.load() != m_underrunsReported) writeUnderruns("so far");
-}
-
-void SdlMixer::writeUnderruns(const char* when) {
-    m_underrunsReported = m_underruns.load();
-    std::string line = "audio: " + std::to_string(m_underrunsReported) + " buffer underruns " + when;
+    std::uint64_t count = m_underruns.load();
+    if (count == m_underrunsReported) return;
+    m_underrunsReported = count;
+    std::string line = "audio: " + std::to_string(count) + " buffer underruns so far";
 #ifdef __EMSCRIPTEN__
     EM_ASM({ console.warn("leapling: " + UTF8ToString($0)); }, line.c_str());
 #else

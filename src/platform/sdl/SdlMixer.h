@@ -65,7 +65,6 @@ private:
     bool startStream(int channel, std::shared_ptr<const MusicDefinition> music, bool loop);
     static void fillStream(int channel, void* stream, int bytes, void* data);
     static void afterMix(void* data, Uint8* stream, int bytes);
-    void writeUnderruns(const char* when);
 
     Log& m_log;
     int m_rate;
