@@ -38,14 +38,8 @@ if ! cmp -s web/test/package-lock.json "$modules/package-lock.json" || [[ ! -d $
     cp web/test/package.json web/test/package-lock.json "$modules/"
     (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web >build/web-server.log 2>&1 &
-server=$!
+read -r port server < <(scripts/web-serve.sh build/web build/web-server.log)
 trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    curl -sf "http://127.0.0.1:$port/" >/dev/null 2>&1 && break
-    sleep 0.1
-done
 rm -rf build/web-test
 browser_status=0
 NODE_PATH="$modules/node_modules" node web/test/browser-test.js "http://127.0.0.1:$port/" build/web-test \

@@ -5,9 +5,8 @@
 // opened again, and a hidden tab pausing a level. Screenshots go to ARTEFACT_DIR.
 "use strict";
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
+const { launchChromium } = require("./chromium");
 
 const [base, artefacts, solutionFile] = process.argv.slice(2);
 if (!base || !artefacts || !solutionFile) {
@@ -83,13 +82,8 @@ async function setHidden(page, hidden) {
 }
 
 (async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "leapling-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--autoplay-policy=no-user-gesture-required", "--user-data-dir=" + profile];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
-    defaultViewport: { width: 1280, height: 720, hasTouch: true } });
+  const chromium = await launchChromium();
+  const browser = chromium.browser;
   try {
     // The exit dialog's YES: a page cannot close its tab, so it stops on a still screen.
     let page = await browser.newPage();
@@ -194,8 +188,7 @@ async function setHidden(page, hidden) {
     await page.close();
 
   } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    await chromium.close();
   }
   const failed = results.filter((r) => !r.ok).length;
   console.log(`${results.length - failed} passed, ${failed} failed`);

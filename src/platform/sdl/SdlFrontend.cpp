@@ -271,6 +271,16 @@ SdlFrontend::FrameResult SdlFrontend::windowedFrame(Engine& engine, const FrameH
         m_renderer->draw(DrawInterpolator::blend(loop.previous, loop.current, static_cast<float>(loop.clock.alpha())),
                          currentToasts(), nullptr);
     SDL_RenderPresent(m_sdlRenderer);
+    if (loop.haveFrame && !m_firstFrameDrawn) {
+        // A mark for start-up timing, from outside the process or the page.
+        m_firstFrameDrawn = true;
+#ifdef __EMSCRIPTEN__
+        EM_ASM(console.log("leapling: first frame drawn at " + performance.now().toFixed(1) + " ms"));
+#else
+        m_log.info("first frame drawn");
+#endif
+    }
+    if (m_mixer) m_mixer->reportUnderruns();
     return FrameResult::Drawn;
 }
 
@@ -287,7 +297,7 @@ void SdlFrontend::runFromBrowser(Engine& engine, FrameHooks hooks, std::function
             self->m_minimized = e->hidden != 0;
             if (self->m_minimized) self->m_input.releaseAll();
             if (self->m_browserLoop) self->updateApplicationPause(*self->m_browserLoop->engine);
-            if (self->m_mixer) SDL_PauseAudio(self->m_minimized ? 1 : 0);
+            if (self->m_mixer) self->m_mixer->pauseDevice(self->m_minimized);
             self->m_log.info(self->m_minimized ? "page hidden: the game goes to the background"
                                                : "page shown again");
             return false;
@@ -299,7 +309,7 @@ void SdlFrontend::runFromBrowser(Engine& engine, FrameHooks hooks, std::function
             // The display callback runs only for a shown page: a "shown" the page missed.
             if (self->m_minimized && EM_ASM_INT({ return document.hidden ? 1 : 0; }) == 0) {
                 self->m_minimized = false;
-                if (self->m_mixer) SDL_PauseAudio(0);
+                if (self->m_mixer) self->m_mixer->pauseDevice(false);
                 self->m_log.info("page shown again");
             }
             FrameResult result = self->windowedFrame(*b.engine, b.hooks, b.loop);

@@ -79,6 +79,7 @@ private:
     bool m_closed = false;
     bool m_focused = true;
     bool m_minimized = false;
+    bool m_firstFrameDrawn = false;
     bool m_videoStarted = false;
     bool m_padsStarted = false;
     std::unique_ptr<BrowserLoop> m_browserLoop;

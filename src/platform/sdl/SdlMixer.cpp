@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,6 +60,7 @@ std::shared_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& audioDir, 
     mixer->m_silentChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(mixer->m_silence.data()),
                                              static_cast<Uint32>(mixer->m_silence.size() * sizeof(Sint16)));
     if (!mixer->m_silentChunk) log.error(std::string("music cannot be prepared: ") + Mix_GetError());
+    Mix_SetPostMix(&SdlMixer::afterMix, mixer.get());
 #ifndef __EMSCRIPTEN__
     mixer->m_renderer = std::thread([m = mixer.get()] { m->renderEffectsInBackground(); });
 #endif
@@ -68,12 +73,43 @@ SdlMixer::SdlMixer(Log& log, int rate, int outputs) : m_log(log), m_rate(rate), 
 SdlMixer::~SdlMixer() {
     m_closing = true;
     if (m_renderer.joinable()) m_renderer.join();
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [name, effect] : m_effects)
         if (effect.chunk) Mix_FreeChunk(effect.chunk);
     if (m_silentChunk) Mix_FreeChunk(m_silentChunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixer::afterMix(void* data, Uint8*, int bytes) {
+    auto* self = static_cast<SdlMixer*>(data);
+    double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (self->m_deviceResumed.exchange(false) && self->m_underrunCounter)
+        self->m_underrunCounter->restart();
+    if (!self->m_underrunCounter) {
+        int frames = bytes / static_cast<int>(sizeof(Sint16)) / self->m_outputs;
+        // The device holds the buffer it plays and one more.
+        self->m_underrunCounter.emplace(static_cast<double>(frames) / self->m_rate, 2);
+    }
+    if (self->m_underrunCounter->fill(now)) self->m_underruns = self->m_underrunCounter->count();
+}
+
+void SdlMixer::pauseDevice(bool paused) {
+    if (!paused) m_deviceResumed = true;
+    SDL_PauseAudio(paused ? 1 : 0);
+}
+
+void SdlMixer::reportUnderruns() {
+    std::uint64_t count = m_underruns.load();
+    if (count == m_underrunsReported) return;
+    m_underrunsReported = count;
+    std::string line = "audio: " + std::to_string(count) + " buffer underruns so far";
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ console.warn("leapling: " + UTF8ToString($0)); }, line.c_str());
+#else
+    m_log.info(line);
+#endif
 }
 
 std::vector<Sint16> SdlMixer::renderEffect(const EffectDefinition& effect) const {

@@ -8,12 +8,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/sdl/SoundBank.h"
+#include "platform/sdl/UnderrunCounter.h"
 
 namespace leap {
 class Log;
@@ -41,6 +43,11 @@ public:
     // False if the clip is unknown or the mixer refuses.
     bool start(int channel, std::string_view clip, bool loop);
     Log& log() const { return m_log; }
+    // Called on the game's thread: tells the log (a page: the console) when the audio
+    // callback's count of buffer underruns has changed since the last call.
+    void reportUnderruns();
+    // Stops or restarts the device's callbacks; the gap of a pause is no underrun.
+    void pauseDevice(bool paused);
 
 private:
     struct Effect {
@@ -57,6 +64,7 @@ private:
     void renderEffectsInBackground();
     bool startStream(int channel, std::shared_ptr<const MusicDefinition> music, bool loop);
     static void fillStream(int channel, void* stream, int bytes, void* data);
+    static void afterMix(void* data, Uint8* stream, int bytes);
 
     Log& m_log;
     int m_rate;
@@ -69,6 +77,10 @@ private:
     std::vector<Sint16> m_silence;  // looped under a stream, which writes over it
     Mix_Chunk* m_silentChunk = nullptr;
     std::array<std::unique_ptr<ChannelStream>, kChannels> m_streams;
+    std::optional<UnderrunCounter> m_underrunCounter;  // the audio callback's own
+    std::atomic<std::uint64_t> m_underruns{0};
+    std::atomic<bool> m_deviceResumed{false};
+    std::uint64_t m_underrunsReported = 0;
 };
 
 }  // namespace leap::sdl
