@@ -27,7 +27,7 @@ TEST(SdlScreenLayout, WholeScaleWhenItFitsSmoothWhenNot) {
         ScreenLayout l = ScreenLayout::compute(c.w, c.h, 14.0f, 16.0f / 9.0f);
         EXPECT_EQ(l.logicalHeight, 224);
         EXPECT_EQ(l.logicalWidth, 398);
-        EXPECT_EQ(l.targetScale, c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(l.wholeScale, c.scale) << c.w << "x" << c.h;
         EXPECT_EQ(l.smooth, c.smooth) << c.w << "x" << c.h;
         EXPECT_LE(l.game.x + l.game.w, c.w + 0.5f);
         EXPECT_LE(l.game.y + l.game.h, c.h + 0.5f);

@@ -22,11 +22,11 @@ ScreenLayout ScreenLayout::compute(int windowWidth, int windowHeight, float view
     float whole = std::floor(fit);
     float shown;
     if (whole >= 1.0f && whole / fit >= kWholeScaleShare) {
-        l.targetScale = static_cast<int>(whole);
+        l.wholeScale = static_cast<int>(whole);
         l.smooth = false;
         shown = whole;
     } else {
-        l.targetScale = std::max(1, static_cast<int>(std::ceil(fit)));
+        l.wholeScale = std::max(1, static_cast<int>(std::ceil(fit)));
         l.smooth = true;
         shown = fit;
     }

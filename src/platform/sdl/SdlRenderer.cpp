@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -48,6 +49,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Log& log) : m_renderer(renderer
 
 SdlRenderer::~SdlRenderer() {
     if (m_world) SDL_DestroyTexture(m_world);
+    if (m_sharp) SDL_DestroyTexture(m_sharp);
 }
 
 void SdlRenderer::loadSprites(const std::filesystem::path& dir) {
@@ -58,18 +60,28 @@ void SdlRenderer::loadSprites(const std::filesystem::path& dir) {
         m_log.error((dir / "font.txt").string() + ": no pixel font; text is not drawn");
 }
 
-void SdlRenderer::ensureWorldTarget() {
-    int w = m_layout.targetWidth(), h = m_layout.targetHeight();
-    if (m_world && w == m_worldW && h == m_worldH && m_layout.smooth == m_worldSmooth) return;
-    if (m_world) SDL_DestroyTexture(m_world);
-    m_world = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!m_world)
-        m_log.error(std::string("offscreen picture cannot be made: ") + SDL_GetError());
-    else
-        SDL_SetTextureScaleMode(m_world, m_layout.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    m_worldW = w;
-    m_worldH = h;
-    m_worldSmooth = m_layout.smooth;
+void SdlRenderer::ensureTargets() {
+    auto make = [&](SDL_Texture*& t, int w, int h, SDL_ScaleMode mode) {
+        if (t) SDL_DestroyTexture(t);
+        t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!t)
+            m_log.error(std::string("offscreen picture cannot be made: ") + SDL_GetError());
+        else
+            SDL_SetTextureScaleMode(t, mode);
+        // Opaque pictures: copying them need not blend.
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    };
+    const bool fresh = !m_world && !m_sharp;
+    if (fresh || m_layout.worldWidth() != m_made.worldWidth() || m_layout.worldHeight() != m_made.worldHeight())
+        make(m_world, m_layout.worldWidth(), m_layout.worldHeight(), SDL_ScaleModeNearest);
+    if (!m_layout.smooth) {
+        if (m_sharp) SDL_DestroyTexture(m_sharp);
+        m_sharp = nullptr;
+    } else if (!m_sharp || m_layout.sharpWidth() != m_made.sharpWidth() ||
+               m_layout.sharpHeight() != m_made.sharpHeight()) {
+        make(m_sharp, m_layout.sharpWidth(), m_layout.sharpHeight(), SDL_ScaleModeLinear);
+    }
+    m_made = m_layout;
 }
 
 void SdlRenderer::draw(const DrawList& list, const std::vector<Toast>& toasts, SDL_Texture* target) {
@@ -79,52 +91,85 @@ void SdlRenderer::draw(const DrawList& list, const std::vector<Toast>& toasts, S
     DrawList::View view = list.hasView ? list.view : DrawList::View{};
     m_layout = ScreenLayout::compute(outW, outH, view.height, view.aspect);
     m_canvasSize = list.canvasSize;
-    ensureWorldTarget();
+    ensureTargets();
 
+    Vec2 remainder;
     if (m_world) {
         SDL_SetRenderTarget(m_renderer, m_world);
-        drawWorld(list);
+        remainder = drawWorld(list);
+    }
+    // Only the final copy fills the window's pixels: the world took the view's own.
+    SDL_Rect picture = snapped(m_layout.game.x, m_layout.game.y, m_layout.game.w, m_layout.game.h);
+    if (m_sharp) {
+        SDL_SetRenderTarget(m_renderer, m_sharp);
+        copyWorld({0, 0, m_layout.sharpWidth(), m_layout.sharpHeight()}, remainder);
     }
     SDL_SetRenderTarget(m_renderer, target);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    if (m_world) {
-        SDL_FRect dst{m_layout.game.x, m_layout.game.y, m_layout.game.w, m_layout.game.h};
-        SDL_RenderCopyF(m_renderer, m_world, nullptr, &dst);
-    }
+    if (m_sharp)
+        SDL_RenderCopy(m_renderer, m_sharp, nullptr, &picture);
+    else
+        copyWorld(picture, remainder);
     // Widgets may reach into the bars (a banner at the edge); clip them to the picture.
-    SDL_Rect clip = snapped(m_layout.game.x, m_layout.game.y, m_layout.game.w, m_layout.game.h);
-    SDL_RenderSetClipRect(m_renderer, &clip);
+    SDL_RenderSetClipRect(m_renderer, &picture);
     for (const auto& w : list.widgets) drawWidget(w, list.canvasSize);
     drawToasts(toasts, list.canvasSize);
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void SdlRenderer::drawWorld(const DrawList& list) {
+void SdlRenderer::copyWorld(const SDL_Rect& area, Vec2 remainder) {
+    if (!m_world) return;
+    const int k = m_layout.wholeScale;
+    // Along one axis: the first art pixel shows only past the shift, the last only up to it,
+    // those between whole. Copied as pieces, so no renderer has to clip a scaled copy (a
+    // software renderer rounds where it clips, and the shift would wobble).
+    struct Piece {
+        int src, srcLength, dst, dstLength;
+    };
+    auto pieces = [k](int from, int artPixels, float rest) {
+        const int shift = static_cast<int>(std::lround(rest * static_cast<float>(k)));
+        return std::array<Piece, 3>{Piece{0, 1, from, k - shift},
+                                    Piece{1, artPixels - 1, from + k - shift, (artPixels - 1) * k},
+                                    Piece{artPixels, 1, from + artPixels * k - shift, shift}};
+    };
+    for (const Piece& y : pieces(area.y, m_layout.logicalHeight, remainder.y))
+        for (const Piece& x : pieces(area.x, m_layout.logicalWidth, remainder.x)) {
+            if (x.dstLength <= 0 || y.dstLength <= 0) continue;
+            SDL_Rect src{x.src, y.src, x.srcLength, y.srcLength};
+            SDL_Rect dst{x.dst, y.dst, x.dstLength, y.dstLength};
+            SDL_RenderCopy(m_renderer, m_world, &src, &dst);
+        }
+}
+
+Vec2 SdlRenderer::drawWorld(const DrawList& list) {
     Color bg = list.hasView ? list.view.background : Color{0.0f, 0.0f, 0.0f, 1.0f};
     SDL_SetRenderDrawColor(m_renderer, byte(bg.r), byte(bg.g), byte(bg.b), 255);
     SDL_RenderClear(m_renderer);
-    if (!list.hasView) return;
+    if (!list.hasView) return {};
 
-    const float ppu = static_cast<float>(ScreenLayout::kPixelsPerUnit * m_layout.targetScale);
+    const float ppu = static_cast<float>(ScreenLayout::kPixelsPerUnit);
     const float viewW = list.view.height * list.view.aspect;
-    // The camera moves in whole drawing pixels so every sprite snaps to the same grid.
-    const float originX = std::round((list.view.position.x - viewW / 2.0f) * ppu);
-    const float originY = std::round((list.view.position.y + list.view.height / 2.0f) * ppu);
-    const int tw = m_layout.targetWidth(), th = m_layout.targetHeight();
+    // The picture starts at the art pixel at or before the view's corner, so every sprite snaps
+    // to the same grid; the final copy moves it back by the rest.
+    const float left = (list.view.position.x - viewW / 2.0f) * ppu;
+    const float top = (list.view.position.y + list.view.height / 2.0f) * ppu;
+    const float originX = std::floor(left);
+    const float originY = std::ceil(top);
+    const int tw = m_layout.worldWidth(), th = m_layout.worldHeight();
 
     for (const auto& s : list.sprites) {
         SpriteAtlas::Resolved r = m_atlas.resolve(s.sprite);
         Vec2 base = s.size;
         if (base.x <= 0.0f || base.y <= 0.0f)
-            base = r.sheet ? Vec2{r.sheet->width / 16.0f, r.sheet->height / 16.0f} : Vec2{1.0f, 1.0f};
+            base = r.sheet ? Vec2{r.sheet->width / ppu, r.sheet->height / ppu} : Vec2{1.0f, 1.0f};
         Vec2 size{base.x * std::fabs(s.scale.x), base.y * std::fabs(s.scale.y)};
-        float left = std::round((s.position.x - size.x / 2.0f) * ppu);
-        float right = std::round((s.position.x + size.x / 2.0f) * ppu);
-        float top = std::round((s.position.y + size.y / 2.0f) * ppu);
-        float bottom = std::round((s.position.y - size.y / 2.0f) * ppu);
-        SDL_Rect dst{static_cast<int>(left - originX), static_cast<int>(originY - top),
-                     static_cast<int>(right - left), static_cast<int>(top - bottom)};
+        float sl = std::round((s.position.x - size.x / 2.0f) * ppu);
+        float sr = std::round((s.position.x + size.x / 2.0f) * ppu);
+        float st = std::round((s.position.y + size.y / 2.0f) * ppu);
+        float sb = std::round((s.position.y - size.y / 2.0f) * ppu);
+        SDL_Rect dst{static_cast<int>(sl - originX), static_cast<int>(originY - st), static_cast<int>(sr - sl),
+                     static_cast<int>(st - sb)};
         if (dst.w <= 0 || dst.h <= 0) continue;
         // Rotated sprites may reach further than their box; keep a margin before culling.
         int margin = s.rotation != 0.0f ? std::max(dst.w, dst.h) : 0;
@@ -147,6 +192,7 @@ void SdlRenderer::drawWorld(const DrawList& list) {
             SDL_RenderCopyEx(m_renderer, r.frame->texture, &r.frame->src, &dst, -s.rotation, nullptr,
                              static_cast<SDL_RendererFlip>(flip));
     }
+    return {left - originX, originY - top};
 }
 
 void SdlRenderer::drawWidget(const DrawList::Widget& w, Vec2 canvasSize) {
