@@ -5,8 +5,11 @@
 # input. CPU = user + system time of the process per second of play, from /proc at the end of
 # the run. Leapling's exec to first drawn frame is the time until its --verbose line
 # "first frame drawn". Both run with SDL_AUDIODRIVER=dummy (Xvfb has no sound either).
+# A REFERENCE_BINARY (another Leapling build, say of main) joins the same interleaved runs, so
+# a change is measured against what it changes on the same machine at the same load.
 #
-#   bench/desktop-cpu.sh [LEAPLING_BINARY] [RUNS] [SECONDS]   (default build/rel/leapling, else build/dev/leapling)
+#   bench/desktop-cpu.sh [LEAPLING_BINARY] [RUNS] [SECONDS] [REFERENCE_BINARY]
+#   (default build/rel/leapling, else build/dev/leapling)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 game=${1:-}
@@ -16,15 +19,17 @@ if [[ -z $game ]]; then
 fi
 runs=${2:-5}
 seconds=${3:-20}
+reference=${4:-}
 [[ -x $game ]] || { echo "$game: not an executable (build the desktop game first)" >&2; exit 2; }
+[[ -z $reference || -x $reference ]] || { echo "$reference: not an executable" >&2; exit 2; }
 [[ $runs =~ ^[1-9][0-9]*$ && $seconds =~ ^[1-9][0-9]*$ ]] || { echo "RUNS and SECONDS take positive numbers" >&2; exit 2; }
 peer=$(command -v supertux2 || ls /usr/games/supertux2 2>/dev/null || true)
 [[ -n $peer ]] || echo "no supertux2 (apt-get install supertux): Leapling alone" >&2
 
-python3 - "$game" "$peer" "$runs" "$seconds" <<'PY'
+python3 - "$game" "$peer" "$runs" "$seconds" "$reference" <<'PY'
 import os, signal, statistics, subprocess, sys, tempfile, threading, time
 
-game, peer, runs, seconds = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+game, peer, runs, seconds, reference = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 tick = os.sysconf("SC_CLK_TCK")
 
 display = next(n for n in range(90, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"))
@@ -62,7 +67,10 @@ def run(argv, first_line):
     if not alive: sys.exit(f"{argv[0]} stopped before {seconds} s")
     return cpu / played, first[0]
 
-games = [("leapling", [game, "--scene", "1", "--input", "tests/solutions/1.txt", "--data-dir", "@HOME/leapling", "--verbose"], "first frame drawn")]
+def level1(binary):
+    return [binary, "--scene", "1", "--input", "tests/solutions/1.txt", "--data-dir", "@HOME/leapling", "--verbose"]
+games = [("leapling", level1(game), "first frame drawn")]
+if reference: games.append(("reference", level1(reference), "first frame drawn"))
 if peer: games.append(("supertux2", [peer, "--window", "--geometry", "1280x720"], None))
 results = {name: [] for name, _, _ in games}
 try:
@@ -84,5 +92,9 @@ for name, rows in results.items():
     ff = f"{statistics.median(firsts) * 1000:.0f} ms" if firsts else "-"
     print(f"{name:12s} {med[name]:18.4f} {min(cpus):8.4f} {max(cpus):8.4f} {ff:>20s}")
 if "supertux2" in med and med["supertux2"] > 0:
-    print(f"leapling / supertux2 CPU: {med['leapling'] / med['supertux2']:.3f}  (goal 0.08 or less)")
+    for name in ("leapling", "reference"):
+        if name in med:
+            print(f"{name} / supertux2 CPU: {med[name] / med['supertux2']:.3f}  (goal 0.08 or less)")
+if "reference" in med and med["reference"] > 0:
+    print(f"leapling / reference CPU: {med['leapling'] / med['reference']:.3f}")
 PY
