@@ -108,8 +108,11 @@ leap::Vec2 bestShift(const Picture& a, const Picture& b, SDL_Rect region, leap::
             for (int y = region.y; y < region.y + region.h; y += 2)
                 for (int x = region.x; x < region.x + region.w; x += 2) {
                     std::uint32_t p = a.at(x + dx, y + dy), q = b.at(x, y);
-                    for (int c = 8; c < 32; c += 8)
-                        cost += std::abs(static_cast<int>((p >> c) & 0xff) - static_cast<int>((q >> c) & 0xff));
+                    for (int c = 8; c < 32; c += 8) {
+                        const int pc = static_cast<int>((p >> c) & 0xff),
+                                  qc = static_cast<int>((q >> c) & 0xff);
+                        cost += std::abs(pc - qc);
+                    }
                 }
             if (cost < best) {
                 best = cost;
@@ -157,12 +160,12 @@ TEST(SdlRenderer, ScrollingMovesTheWorldByTheCamerasMovementToAWindowPixel) {
     };
     const Move moves[] = {
         {{12.0f, 7.0f}, {0.02f, 0.0f}},     // a third of an art pixel
-        {{12.01f, 7.0f}, {0.02f, 0.0f}},
+        {{12.01f, 7.0f}, {0.02f, 0.0f}},    // from a third of one
         {{12.05f, 7.0f}, {0.02f, 0.0f}},    // across an art pixel's edge
-        {{12.3f, 7.0f}, {0.13f, 0.0f}},
-        {{12.47f, 7.0f}, {-0.07f, 0.05f}},
-        {{13.0f, 7.03f}, {0.0f, -0.11f}},
-        {{13.2f, 7.2f}, {0.3f, 0.21f}},
+        {{12.3f, 7.0f}, {0.13f, 0.0f}},     // two art pixels and a part
+        {{12.47f, 7.0f}, {-0.07f, 0.05f}},  // back and up
+        {{13.0f, 7.03f}, {0.0f, -0.11f}},   // down alone
+        {{13.2f, 7.2f}, {0.3f, 0.21f}},     // a fast diagonal
     };
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
         const leap::sdl::ScreenLayout layout = leap::sdl::ScreenLayout::compute(w, h, 14.0f, 16.0f / 9.0f);

@@ -64,15 +64,16 @@ void SdlRenderer::ensureTargets() {
     auto make = [&](SDL_Texture*& t, int w, int h, SDL_ScaleMode mode) {
         if (t) SDL_DestroyTexture(t);
         t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!t)
+        if (!t) {
             m_log.error(std::string("offscreen picture cannot be made: ") + SDL_GetError());
-        else
-            SDL_SetTextureScaleMode(t, mode);
+            return;
+        }
+        SDL_SetTextureScaleMode(t, mode);
         // Opaque pictures: copying them need not blend.
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     };
-    const bool fresh = !m_world && !m_sharp;
-    if (fresh || m_layout.worldWidth() != m_made.worldWidth() || m_layout.worldHeight() != m_made.worldHeight())
+    if (!m_world || m_layout.worldWidth() != m_made.worldWidth() ||
+        m_layout.worldHeight() != m_made.worldHeight())
         make(m_world, m_layout.worldWidth(), m_layout.worldHeight(), SDL_ScaleModeNearest);
     if (!m_layout.smooth) {
         if (m_sharp) SDL_DestroyTexture(m_sharp);
@@ -168,8 +169,8 @@ Vec2 SdlRenderer::drawWorld(const DrawList& list) {
         float sr = std::round((s.position.x + size.x / 2.0f) * ppu);
         float st = std::round((s.position.y + size.y / 2.0f) * ppu);
         float sb = std::round((s.position.y - size.y / 2.0f) * ppu);
-        SDL_Rect dst{static_cast<int>(sl - originX), static_cast<int>(originY - st), static_cast<int>(sr - sl),
-                     static_cast<int>(st - sb)};
+        SDL_Rect dst{static_cast<int>(sl - originX), static_cast<int>(originY - st),
+                     static_cast<int>(sr - sl), static_cast<int>(st - sb)};
         if (dst.w <= 0 || dst.h <= 0) continue;
         // Rotated sprites may reach further than their box; keep a margin before culling.
         int margin = s.rotation != 0.0f ? std::max(dst.w, dst.h) : 0;
