@@ -182,7 +182,7 @@ TEST(SdlRenderer, ScrollingMovesTheWorldByTheCamerasMovementToAWindowPixel) {
                               static_cast<int>(layout.game.w * 0.5f), static_cast<int>(layout.game.h * 0.5f)};
         for (std::size_t i = 0; i < std::size(moves); ++i) {
             const leap::Vec2 expected{moves[i].by.x * windowPerUnit, -moves[i].by.y * windowPerUnit};
-            leap::Vec2 found = bestShift(frames[2 * i], frames[2 * i + 1], region, expected, 8);
+            leap::Vec2 found = bestShift(frames[2 * i], frames[2 * i + 1], region, expected, 6);
             EXPECT_NEAR(found.x, expected.x, 1.0f) << w << "x" << h << " move " << i;
             EXPECT_NEAR(found.y, expected.y, 1.0f) << w << "x" << h << " move " << i;
         }
