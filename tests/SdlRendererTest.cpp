@@ -105,7 +105,8 @@ leap::Vec2 bestShift(const Picture& a, const Picture& b, SDL_Rect region, leap::
     for (int dy = gy - reach; dy <= gy + reach; ++dy)
         for (int dx = gx - reach; dx <= gx + reach; ++dx) {
             double cost = 0.0;
-            for (int y = region.y; y < region.y + region.h; y += 2)
+            // A shift already worse than the best is given up on at the end of a row.
+            for (int y = region.y; y < region.y + region.h && cost < best; y += 2)
                 for (int x = region.x; x < region.x + region.w; x += 2) {
                     std::uint32_t p = a.at(x + dx, y + dy), q = b.at(x, y);
                     for (int c = 8; c < 32; c += 8) {
