@@ -5,7 +5,9 @@
 #   (b) page load to the splash's first drawn frame in headless chromium, first visits
 #       (goal under 2 s);
 #   (c) headless cost per frame of the module under Node against the native build, replaying
-#       level 1's solution; a one-frame run's time (start-up) is taken off (goal within 2x).
+#       level 1's solution; a one-frame run's time (start-up) is taken off (goal within 2x);
+#   (d) audio buffer underruns in headless chromium over level 24 (music, a 61 s run of its
+#       solution), the sound started by a touch (goal none).
 #
 #   bench/web-bench.sh [NATIVE_BINARY] [RUNS]    (default build/rel/leapling, else build/dev/leapling; 5 runs)
 #
@@ -51,6 +53,9 @@ trap 'kill "$server" 2>/dev/null || true' EXIT
 first=$(NODE_PATH="$modules" node bench/first-frame.js "http://127.0.0.1:$port/" "$runs")
 echo "  runs (ms): $(echo $first)"
 first_ms=$(echo "$first" | median)
+
+echo "== (d) audio underruns over level 24 with music in chromium"
+read -r seconds underruns < <(NODE_PATH="$modules" node bench/underruns.js "http://127.0.0.1:$port/" 24 tests/solutions/24.txt)
 
 # A run is short next to the noise of starting a process: (c) takes three times the runs.
 cost_runs=$((runs * 3))
@@ -100,5 +105,6 @@ printf '%-36s  %-12s\n' "native per frame, past start-up" "$(printf '%.0f us' "$
 printf '%-36s  %-12s\n' "web per frame, past start-up" "$(printf '%.0f us' "$w_us")"
 printf '%-36s  %-12s\n' "native simulated frames/s" "$(printf '%.0f' "$(echo "1000000 / $n_us" | bc -l)")"
 printf '%-36s  %-12s\n' "web simulated frames/s" "$(printf '%.0f' "$(echo "1000000 / $w_us" | bc -l)")"
+printf '%-36s  %-12s  %s\n' "audio underruns, $seconds s of level 24" "$underruns" "none"
 printf '%-36s  %-12s  %s\n' "web / native per frame" "$(printf '%.2fx' "$(echo "$w_us / $n_us" | bc -l)")" "<= 2x"
 printf '%-36s  %-12s\n' "web / native whole run" "$(printf '%.2fx' "$(echo "$wf / $nf" | bc -l)")"

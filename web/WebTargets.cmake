@@ -1,6 +1,6 @@
 # The web build's two programs, from the same libraries: the headless runner for Node
 # (LEAP_WEB_HEADLESS_DIR/leapling.js, real files through Node) and the page
-# (LEAP_WEB_PAGE_DIR: index.html, leapling.js, leapling.wasm, leapling.data).
+# (LEAP_WEB_PAGE_DIR: index.html, leapling.js, leapling.wasm, leapling.data, leapling.data.sha256).
 set(LEAP_WEB_HEADLESS_DIR "${CMAKE_BINARY_DIR}/headless" CACHE PATH "Where the Node runner goes")
 set(LEAP_WEB_PAGE_DIR "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page goes")
 
@@ -36,5 +36,8 @@ file(GLOB_RECURSE LEAP_WEB_ASSETS CONFIGURE_DEPENDS assets/audio/* assets/levels
 set_target_properties(leapling_page PROPERTIES OUTPUT_NAME leapling
   RUNTIME_OUTPUT_DIRECTORY ${LEAP_WEB_PAGE_DIR}
   LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/page.js;${CMAKE_CURRENT_SOURCE_DIR}/web/page-link.rsp;${LEAP_WEB_ASSETS}")
+# leapling.data.sha256 ("HASH SIZE"): the page checks the package against it before starting,
+# so a cut or damaged download stops with a message rather than with broken assets.
 add_custom_command(TARGET leapling_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${LEAP_WEB_PAGE_DIR}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${LEAP_WEB_PAGE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DDATA=${LEAP_WEB_PAGE_DIR}/leapling.data -P ${CMAKE_CURRENT_SOURCE_DIR}/web/PackageDigest.cmake)

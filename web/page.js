@@ -46,7 +46,11 @@ Module["preRun"] = Module["preRun"] || [];
     var started = performance.now();
     FS.syncfs(false, function (err) {
       flushing = false;
-      if (err) console.error("leapling: the saved game could not be stored in the browser: " + err);
+      if (err) {
+        // Storage full or refused: what the store held before this save stays as it was.
+        console.error("leapling: the saved game could not be stored in the browser: " + err);
+        note("The browser did not keep the last save (" + err + "); earlier progress is unchanged.");
+      }
       else console.log("leapling: saved game stored in " + Math.round(performance.now() - started) + " ms");
       if (again) { again = false; Module["leapSaved"](); }
     });

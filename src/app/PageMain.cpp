@@ -12,7 +12,10 @@
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "content/report/RunReport.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/sdl/Frontend.h"
 
 namespace {
@@ -45,6 +48,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE int leap_widget_on_screen(Page* page, const char
         return 0;
     }
     EM_ASM((Module.leapWidgetRect = {x : $0, y : $1, w : $2, h : $3}), rect->x, rect->y, rect->w, rect->h);
+    return 1;
+}
+
+// For the browser test: where the scene's object of that name stands, in world units, as
+// Module.leapObjectPosition ({x, y}, or null when there is none). 1 when found.
+extern "C" EMSCRIPTEN_KEEPALIVE int leap_object_position(Page* page, const char* name) {
+    const leap::GameObject* object = page->session.engine->scene().find(name);
+    if (!object) {
+        EM_ASM(Module.leapObjectPosition = null);
+        return 0;
+    }
+    const leap::Vec3 at = object->position();
+    EM_ASM((Module.leapObjectPosition = {x : $0, y : $1}), at.x, at.y);
     return 1;
 }
 

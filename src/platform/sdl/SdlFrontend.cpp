@@ -538,7 +538,7 @@ Vec2 SdlFrontend::windowToCanvas(float x, float y, bool normalised) const {
 
 std::optional<Frontend::WindowRect> SdlFrontend::widgetOnScreen(Engine& engine, std::string_view name) const {
     GameObject* go = engine.scene().find(name);
-    if (!go || !go->activeInHierarchy()) return std::nullopt;
+    if (!go || !go->activeInHierarchy() || m_touchControls.hides(*go)) return std::nullopt;
     const UIRect* rect = go->getComponent<UIRect>();
     if (!rect || !rect->canvas()) return std::nullopt;
     ScreenLayout::Rect out = m_renderer->layout().canvasToWindow(rect->canvasRect(), m_renderer->canvasSize());

@@ -1,5 +1,6 @@
 #include "platform/sdl/TouchControlsPolicy.h"
 
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
 
 namespace leap::sdl {
@@ -37,6 +38,10 @@ void TouchControlsPolicy::sceneLoaded(const Scene& scene) {
         for (std::string_view name : kButtonNames)
             if (o.name() == name) add(add, o);
     });
+}
+
+bool TouchControlsPolicy::hides(const GameObject& object) const {
+    return !visible() && m_buttonParts.count(object.serial()) > 0;
 }
 
 void TouchControlsPolicy::apply(DrawList& list) const {

@@ -9,6 +9,7 @@
 #include "platform/sdl/Frontend.h"
 
 namespace leap {
+class GameObject;
 class Scene;
 }
 
@@ -29,6 +30,8 @@ public:
     bool visible() const;
     // Finds the buttons and what is drawn on them, active or not, once per scene.
     void sceneLoaded(const Scene& scene);
+    // Whether the object is part of a button whose drawing is skipped now.
+    bool hides(const GameObject& object) const;
     // Leaves out of the picture the widgets of the buttons (and their children) while hidden.
     void apply(DrawList& list) const;
 
