@@ -14,6 +14,9 @@
 #include "content/levels/LevelCheck.h"
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/PrefabCatalog.h"
+#include "content/screens/HudLayout.h"
+#include "platform/Camera.h"
+#include "platform/UI.h"
 
 namespace fs = std::filesystem;
 using leap::Json;
@@ -464,5 +467,59 @@ TEST(LevelCheck, CoinCountStaysBelowThreeHundredAndFifty) {
         const auto problem = coinCountProblem(*loaded.level, catalog, "coins.json");
         EXPECT_EQ(problem.has_value(), c.refused) << c.coins << " " << c.objects;
         if (problem) EXPECT_NE(problem->what.find("below 350"), std::string::npos) << problem->what;
+    }
+}
+
+// The camera follows x only, so the HUD's top panels sweep the whole top of every level:
+// what the player meets keeps below the lowest of them, scenery and areas may run there.
+TEST(LevelCheck, NothingThePlayerMeetsStandsUnderTheHud) {
+    const PrefabCatalog catalog = makeGameCatalog();
+    float bottom = leap::Camera{}.viewHeight();
+    for (const HudTopPanel& panel : kHudTopPanels)
+        bottom = std::min(bottom, leap::Camera{}.viewHeight() -
+                                      hudPanelDepth(panel, leap::Camera{}.viewHeight(),
+                                                    leap::Canvas{}.referenceSize.y));
+    // The centre of the highest cell wholly below the HUD, and of the one above it.
+    const float clear = std::floor(bottom) - 0.5f;
+    const float under = clear + 1.0f;
+    auto at = [](const char* type, float y, const std::string& extra = "") {
+        return std::string(R"({"type": ")") + type + R"(", "x": 6.5, "y": )" + std::to_string(y) + extra + "}";
+    };
+    const struct {
+        std::string object;
+        bool refused;
+    } cases[] = {
+        {at("CollectableCoin", clear), false},
+        {at("CollectableCoin", under), true},
+        {at("HiddenCoinBox", under), true},
+        {at("Monster", under), true},
+        // A stick turning full circle reaches its length above a hub that stands clear.
+        {at("RotatingFireStick", bottom - 2.4f, R"(, "props": {"isLong": true})"), true},
+        {at("RotatingFireStick", bottom - 2.4f), false},
+        // A lift whose upper end rises into the band.
+        {at("MovingPlatform", 4.0f, R"(, "markers": {"Position2": [6.5, )" + std::to_string(under) + "]}"),
+         true},
+        {at("MovingPlatform", 4.0f), false},
+        // A target appears in play, so it counts; the trigger's area and scenery do not.
+        {R"({"type": "ObjectActivationTrigger", "x": 60.5, "y": )" + std::to_string(under) +
+             R"(, "target": )" + at("CollectableCoin", under) + "}",
+         true},
+        {R"({"type": "ObjectActivationTrigger", "x": 60.5, "y": )" + std::to_string(under) +
+             R"(, "target": )" + at("CollectableCoin", clear) + "}",
+         false},
+        {at("Bubble", under), false},
+    };
+    for (const auto& c : cases) {
+        Json level = Json::parse(kBase);
+        level["tiles"] = Json::array();
+        for (int row = 0; row < 14; ++row) level["tiles"].push_back(std::string(80, '.'));
+        level["tiles"].push_back(std::string(80, '#'));
+        level["objects"] = Json::array({Json::parse(c.object),
+                                        Json::parse(R"({"type": "WinningFlag", "x": 70.5, "y": 1.5})")});
+        const LevelLoadResult loaded = parseLevel(level.dump(), "hud.json", catalog);
+        ASSERT_TRUE(loaded.level) << describe(loaded) << c.object;
+        const auto problems = hudProblems(*loaded.level, catalog, "hud.json");
+        EXPECT_EQ(!problems.empty(), c.refused) << c.object;
+        if (!problems.empty()) EXPECT_NE(problems[0].what.find("under the HUD's"), std::string::npos) << problems[0].what;
     }
 }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "RunLeapling.h"
+#include "content/prefabs/PlayerAnimation.h"
+#include "platform/Camera.h"
 #include "platform/Json.h"
+#include "player/PlayerController.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +57,27 @@ TEST_P(Solution, WinsItsLevelWithThreeStars) {
     ASSERT_TRUE(summary.is_object()) << "no summary line";
     EXPECT_EQ(summary["result"], "won") << summary.dump();
     EXPECT_EQ(summary["stars"], 3) << summary.dump();
+}
+
+// The camera follows x only, so the view's top stands where a level starts it: the hero's
+// head stays below it all the way through the script (the grown body box is the taller).
+TEST_P(Solution, KeepsTheHerosHeadInView) {
+    const std::string number = std::to_string(GetParam());
+    const fs::path script = kSolutions / (number + ".txt");
+    ASSERT_TRUE(fs::exists(script)) << "no solution script " << script;
+    const float viewTop = leap::Camera{}.viewHeight();
+    const std::vector<leap::Json> lines =
+        jsonLines(runLeapling("--headless --scene " + number + " --input " + script.string() + " --trace -").out);
+    ASSERT_FALSE(lines.empty());
+    for (const leap::Json& line : lines) {
+        if (!line.contains("player")) continue;
+        const leap::Json& player = line["player"];
+        const bool small = player["playerState"] == static_cast<int>(PlayerController::PlayerStates::Normal);
+        const PlayerBodyBox& box = small ? kSmallBodyBox : kSuperBodyBox;
+        const float top = player["y"].get<float>() + box.offset.y + box.size.y / 2.0f;
+        ASSERT_LE(top, viewTop) << "level " << number << " frame " << line.value("frame", -1)
+                                << ": the hero's head at y " << top << ", above the view's top " << viewTop;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, Solution, testing::ValuesIn(numbersIn(kLevels, ".json")),

@@ -1,14 +1,18 @@
 #include "content/levels/LevelCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/ActivationPrefab.h"
 #include "content/prefabs/PrefabCatalog.h"
+#include "content/screens/HudLayout.h"
 #include "level/LevelManager.h"
 #include "platform/Camera.h"
+#include "platform/UI.h"
 
 namespace {
 
@@ -17,7 +21,66 @@ bool endsLevel(const ObjectSpec& spec, const PrefabCatalog& catalog) {
     return (type && type->endsLevel) || (spec.target && endsLevel(*spec.target, catalog));
 }
 
+std::string whereOf(const ObjectSpec& spec, std::size_t index) {
+    return spec.row >= 0 ? "tiles row " + std::to_string(spec.row + 1) + " col " + std::to_string(spec.col + 1)
+                         : "objects[" + std::to_string(index) + "]";
+}
+
+// What the player never meets in play: areas, the finish, scenery, the level's edges, and
+// the boss, whose markers are heights rather than places.
+bool meetsThePlayer(const std::string& type) {
+    static const std::set<std::string, std::less<>> kNot = {
+        "ObjectActivationTrigger", "WinningFlag", "Player_Killer", "bottomShredder", "KillMonsterBox",
+        "Bubble",                  "Radiation",   "RotatorByMe",   "Boss"};
+    return !kNot.contains(type);
+}
+
+// The highest world y a piece touches: its type's own reach, else the top of its cell and of
+// the cells its markers stand in (the ends of its shuttle, the height of its leap).
+float topOfPiece(const ObjectSpec& spec, const PrefabCatalog& catalog) {
+    const ObjectType* type = catalog.find(spec.type);
+    if (type && type->topOf) return type->topOf(spec);
+    float top = std::floor(spec.y) + 1.0f;
+    for (const auto& marker : spec.markers) top = std::max(top, std::floor(marker.second.y) + 1.0f);
+    return top;
+}
+
+void addHudProblem(const ObjectSpec& spec, const std::string& where, const PrefabCatalog& catalog,
+                   const std::string& file, std::vector<LevelProblem>& problems) {
+    if (spec.target) addHudProblem(*spec.target, where + ".target", catalog, file, problems);
+    if (!meetsThePlayer(spec.type)) return;
+    const float viewHeight = leap::Camera{}.viewHeight();
+    const float canvasHeight = leap::Canvas{}.referenceSize.y;
+    const float top = topOfPiece(spec, catalog);
+    // The camera follows x only, so every panel sweeps the whole length of the level; name
+    // the one reaching lowest that the piece meets.
+    const HudTopPanel* under = nullptr;
+    float bottom = viewHeight;
+    for (const HudTopPanel& panel : kHudTopPanels) {
+        const float panelBottom = viewHeight - hudPanelDepth(panel, viewHeight, canvasHeight);
+        if (top > panelBottom && panelBottom < bottom) {
+            under = &panel;
+            bottom = panelBottom;
+        }
+    }
+    if (!under) return;
+    std::ostringstream what;
+    what.precision(4);
+    what << "a " << spec.type << " at x " << spec.x << ", y " << spec.y << " reaches y " << top
+         << ", under the HUD's " << under->name << " (y " << bottom
+         << " and up): keep what the player meets below it";
+    problems.push_back({file, where, what.str()});
+}
+
 }  // namespace
+
+std::vector<LevelProblem> hudProblems(const LevelData& level, const PrefabCatalog& catalog,
+                                      const std::string& file) {
+    std::vector<LevelProblem> problems;
+    for (std::size_t i = 0; i < level.objects.size(); ++i)
+        addHudProblem(level.objects[i], whereOf(level.objects[i], i), catalog, file, problems);
+    return problems;
+}
 
 std::optional<LevelProblem> coinCountProblem(const LevelData& level, const PrefabCatalog& catalog,
                                              const std::string& file) {
@@ -75,10 +138,7 @@ std::vector<LevelProblem> firstViewTriggerProblems(const LevelData& level, const
         what << "an ObjectActivationTrigger at x " << spec.x << " inside the first view (" << viewWidth
              << " cells wide, x " << centre - half << " to " << centre + half
              << "): the activator starts beyond it, so it never fires and its target never appears";
-        const std::string where = spec.row >= 0 ? "tiles row " + std::to_string(spec.row + 1) + " col " +
-                                                      std::to_string(spec.col + 1)
-                                                : "objects[" + std::to_string(i) + "]";
-        problems.push_back({file, where, what.str()});
+        problems.push_back({file, whereOf(spec, i), what.str()});
     }
     return problems;
 }
@@ -94,6 +154,8 @@ int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& 
                 result.problems.push_back(std::move(problem));
             if (auto problem = coinCountProblem(*result.level, catalog, path))
                 result.problems.push_back(*problem);
+            for (LevelProblem& problem : hudProblems(*result.level, catalog, path))
+                result.problems.push_back(std::move(problem));
         }
         if (result.problems.empty()) {
             out << path << ": ok\n";

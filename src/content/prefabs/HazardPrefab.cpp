@@ -77,6 +77,8 @@ ObjectType spikeType() {
     return type;
 }
 
+constexpr float kFireStickThickness = 0.4f;
+
 const std::vector<Tunable<RotatingFireStick>>& fireStickTunables() {
     using F = RotatingFireStick;
     static const std::vector<Tunable<F>> t = {
@@ -105,7 +107,7 @@ ObjectType fireStickType() {
         o.setPosition({spec.x, spec.y, 0.0f});
         // Turned by code; the body carries the box round with the stick.
         o.addComponent<leap::Body>(leap::BodyType::Kinematic);
-        trigger(o, {1.0f, 0.4f});
+        trigger(o, {1.0f, kFireStickThickness});
         o.addComponent<leap::SpriteRenderer>("", kHazardOrder);
         auto& stick = o.addComponent<RotatingFireStick>();
         stick.long_ground = "hazard_firestick_long:ground";
@@ -115,6 +117,15 @@ ObjectType fireStickType() {
         stick.isSea = spec.theme == "water";
         applyProps(stick, spec, fireStickTunables());
         return o;
+    };
+    // The stick turns full circle: its far end, and the half of its thickness beyond, reach
+    // this high above the hub.
+    type.topOf = [](const ObjectSpec& spec) {
+        RotatingFireStick stick;
+        applyProps(stick, spec, fireStickTunables());
+        const float reach = stick.isLong ? stick.longColOffset + stick.longColSize / 2.0f
+                                         : stick.shortColOffset + stick.shortColSize / 2.0f;
+        return spec.y + reach + kFireStickThickness / 2.0f;
     };
     return type;
 }

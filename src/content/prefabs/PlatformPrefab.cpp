@@ -1,5 +1,7 @@
 #include "content/prefabs/PlatformPrefab.h"
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +64,12 @@ ObjectType platformType(
         applyProps(b, spec, tunables);
         if (setUp) setUp(b, scene, spec, type);
         return o;
+    };
+    // Half a cell thick: its top is a quarter of a cell above the highest place it stands.
+    type.topOf = [](const ObjectSpec& spec) {
+        float y = spec.y;
+        for (const auto& marker : spec.markers) y = std::max(y, marker.second.y);
+        return y + kThickness / 2.0f;
     };
     return type;
 }

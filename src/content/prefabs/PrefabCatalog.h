@@ -50,8 +50,11 @@ struct ObjectType {
     std::function<leap::Vec2(const ObjectSpec& entry, const std::string& marker)> markerOffset = {};
     // A finish flag or a boss: what ends a level as won. The level checker wants one.
     bool endsLevel = false;
+    // Set for types that know their own reach: the highest world y the piece touches (else the
+    // top of its cell and of its markers' cells).
+    std::function<float(const ObjectSpec&)> topOf = {};
     // Set for types that add to the level's coin count: how many this entry adds.
-    std::function<int(const ObjectSpec&)> coinsHeld;
+    std::function<int(const ObjectSpec&)> coinsHeld = {};
 };
 
 // The object types level files may name, and the characters of the tile grid. Built by the

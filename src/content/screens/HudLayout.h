@@ -22,6 +22,12 @@ inline constexpr HudTopPanel kHudTopPanels[] = {
     {"AddOnPlayButton", true, {-352, -12}, {72, 60}},
 };
 
+// How far a panel reaches down from the view's top, in world units, for a view `viewHeight`
+// tall shown on a canvas `canvasHeight` units tall.
+constexpr float hudPanelDepth(const HudTopPanel& panel, float viewHeight, float canvasHeight) {
+    return (-panel.offset.y + panel.size.y) * viewHeight / canvasHeight;
+}
+
 // The panel of that name; the table holds every name the HUD asks for.
 constexpr const HudTopPanel& hudTopPanel(std::string_view name) {
     for (const HudTopPanel& panel : kHudTopPanels)
