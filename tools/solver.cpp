@@ -73,6 +73,7 @@ struct Report {
     std::int32_t bossIn = 0;     // the boss has come in
     std::int32_t bossHits = 0;   // the points it has lost
     float bossDistance = 0;      // from the player to the spot just above the boss's top
+    float bossRight = 0;         // the right end of the boss's walk
 };
 
 struct Command {
@@ -272,16 +273,27 @@ private:
         return r;
     }
 
-    // A fight is progress by the points taken, and by standing where the next stomp comes from.
+    // A fight is progress by the points taken, and by standing where the next stomp comes from;
+    // while the boss is harmless after a hit, by keeping out of its box, which hurts again the
+    // moment the window ends.
     static void reportBoss(Report& r, const Boss& boss, leap::Vec3 p) {
         r.bossIn = 1;
         r.bossHits = static_cast<std::int32_t>(boss.maxHP - boss.currentHP);
+        r.bossRight = boss.rightmost ? boss.rightmost->position().x : p.x;
         const leap::Vec3 at = boss.holder().position();
-        float top = at.y;
-        if (boss.parentBoxCol) top += boss.parentBoxCol->offset().y + boss.parentBoxCol->size().y / 2.0f;
-        r.bossDistance = std::hypot(p.x - at.x, p.y - (top + kPlayerAboveTop));
+        float top = at.y, half = 1.0f;
+        if (boss.parentBoxCol) {
+            top += boss.parentBoxCol->offset().y + boss.parentBoxCol->size().y / 2.0f;
+            half = boss.parentBoxCol->size().x / 2.0f;
+        }
+        if (boss.HarmlessTimeLeft > 0.0f)
+            r.bossDistance = kClearWorth * std::max(0.0f, half + kClearance - std::abs(p.x - at.x));
+        else
+            r.bossDistance = std::hypot(p.x - at.x, p.y - (top + kPlayerAboveTop));
     }
     static constexpr float kPlayerAboveTop = 2.0f;
+    static constexpr float kClearance = 1.0f;
+    static constexpr float kClearWorth = 3.0f;
 
     // The coins still to be had: loose coins, and coin boxes (hidden ones too) that a knock
     // from below pays; a box whose time ran out pays once more. The next to take is the one
@@ -488,8 +500,10 @@ private:
             toCoin = std::min<double>((m_water ? 2.0 : 1.0) * r.coinDistance, kCoinWorth - 2);
             progress = std::min<double>(r.x, r.coinX + kPastCoin);
         }
-        // In the fight the arena is all there is: points taken, and being near the next one.
-        if (r.bossIn) progress = r.bossHits * kHitWorth - std::min<double>(r.bossDistance, kBossPull);
+        // In the fight the arena is all there is: points taken, and being near the next one,
+        // counted from beyond the arena, so that bringing the boss in is progress too.
+        if (r.bossIn)
+            progress = r.bossRight + kBossPull + r.bossHits * kHitWorth - std::min<double>(r.bossDistance, kBossPull);
         return progress + coins - toCoin + (r.power > 1 ? 2.0 : 0.0);
     }
 
