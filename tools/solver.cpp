@@ -503,7 +503,8 @@ private:
         // In the fight the arena is all there is: points taken, and being near the next one,
         // counted from beyond the arena, so that bringing the boss in is progress too.
         if (r.bossIn)
-            progress = r.bossRight + kBossPull + r.bossHits * kHitWorth - std::min<double>(r.bossDistance, kBossPull);
+            progress = r.bossRight + kBossPull + r.bossHits * kHitWorth -
+                       std::min<double>(r.bossDistance, kBossPull);
         return progress + coins - toCoin + (r.power > 1 ? 2.0 : 0.0);
     }
 

@@ -25,14 +25,17 @@ struct KindBox {
 
 KindBox kindBox(const ObjectSpec& spec) {
     const Boss d{};
-    const auto f = [&](const char* name, float Boss::*member) { return propValue<float>(spec, name, d.*member); };
+    const auto f = [&](const char* name, float Boss::*member) {
+        return propValue<float>(spec, name, d.*member);
+    };
     switch (propValue<int>(spec, "BossNumber", 1)) {
         case 2:
-            return {f("bearBossHalfSize", &Boss::bearBossHalfSize), f("bearColOffsetX", &Boss::bearColOffsetX),
-                    f("bearColOffsetY", &Boss::bearColOffsetY), f("bearColSizeX", &Boss::bearColSizeX),
-                    f("bearColSizeY", &Boss::bearColSizeY)};
+            return {f("bearBossHalfSize", &Boss::bearBossHalfSize),
+                    f("bearColOffsetX", &Boss::bearColOffsetX), f("bearColOffsetY", &Boss::bearColOffsetY),
+                    f("bearColSizeX", &Boss::bearColSizeX), f("bearColSizeY", &Boss::bearColSizeY)};
         case 3:
-            return {f("stoneBossHalfSize", &Boss::stoneBossHalfSize), f("stoneColOffsetX", &Boss::stoneColOffsetX),
+            return {f("stoneBossHalfSize", &Boss::stoneBossHalfSize),
+                    f("stoneColOffsetX", &Boss::stoneColOffsetX),
                     f("stoneColOffsetY", &Boss::stoneColOffsetY), f("stoneColSizeX", &Boss::stoneColSizeX),
                     f("stoneColSizeY", &Boss::stoneColSizeY)};
         default:
@@ -45,7 +48,8 @@ KindBox kindBox(const ObjectSpec& spec) {
 bool solidCell(const LevelData& level, int col, int yCell) {
     const int row = level.height() - 1 - yCell;
     if (col < 0 || col >= level.width() || row < 0 || row >= level.height()) return false;
-    const auto it = level.legend.find(level.tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+    const auto it =
+        level.legend.find(level.tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
     return it != level.legend.end() && (it->second == "ground" || it->second == "stone");
 }
 
@@ -54,15 +58,16 @@ struct Rect {
     float x0, y0, x1, y1;
 };
 std::optional<Rect> solidPiece(const ObjectSpec& spec) {
-    static const std::set<std::string> cells = {"BreakableBlock", "CoinBox", "MultiCoinBox", "GrowthBox",
-                                                "StarBox",        "HiddenCoinBox", "SpringJumper", "Obstacle",
-                                                "Spider"};
+    static const std::set<std::string> cells = {"BreakableBlock", "CoinBox",  "MultiCoinBox",
+                                                "GrowthBox",      "StarBox",  "HiddenCoinBox",
+                                                "SpringJumper",   "Obstacle", "Spider"};
     static const std::set<std::string> platforms = {"MovingPlatform", "ShuttlePlatform", "CyclicPlatform",
                                                     "Falling_Platform"};
     if (cells.count(spec.type)) return Rect{spec.x - 0.5f, spec.y - 0.5f, spec.x + 0.5f, spec.y + 0.5f};
     if (spec.type == "TubeTrap") {
         const float bottom = std::floor(spec.y);
-        return Rect{spec.x - 1.0f, bottom, spec.x + 1.0f, bottom + propValue<float>(spec, "tubeHeight", 2.0f)};
+        return Rect{spec.x - 1.0f, bottom, spec.x + 1.0f,
+                    bottom + propValue<float>(spec, "tubeHeight", 2.0f)};
     }
     if (platforms.count(spec.type)) {
         const float half = propValue<float>(spec, "width", 2.0f) / 2.0f;
@@ -129,17 +134,19 @@ std::vector<LevelProblem> bossArenaProblems(const LevelData& level, const std::s
                                   ", and its arrival beyond the right edge)";
         // Its box must reach the activator's area just beyond the view to be woken.
         const KindBox box = kindBox(spec);
-        if (box.halfSize + box.offsetX - box.sizeX / 2.0f >= LevelManager::kActivatorOffset + kCameraTriggerWidth / 2.0f)
+        if (box.halfSize + box.offsetX - box.sizeX / 2.0f >=
+            LevelManager::kActivatorOffset + kCameraTriggerWidth / 2.0f)
             problem("it comes in too far beyond the view's right edge for the activator to wake it");
         if (arena->floorTop < 0) {
-            problem("no ground under its arrival at x " + num(arena->arrivalX) + ": it falls out of the level");
+            problem("no ground under its arrival at x " + num(arena->arrivalX) +
+                    ": it falls out of the level");
             continue;
         }
         const int floorCell = static_cast<int>(arena->floorTop) - 1;
         const int top = static_cast<int>(std::ceil(arena->floorTop + arena->bodyHeight)) - 1;
         std::vector<int> pits, walls;
-        for (int c = static_cast<int>(std::floor(arena->bodyLeft)); c < static_cast<int>(std::ceil(arena->bodyRight));
-             ++c) {
+        for (int c = static_cast<int>(std::floor(arena->bodyLeft));
+             c < static_cast<int>(std::ceil(arena->bodyRight)); ++c) {
             if (!solidCell(level, c, floorCell)) pits.push_back(c);
             for (int y = floorCell + 1; y <= top; ++y)
                 if (solidCell(level, c, y)) {
@@ -154,12 +161,12 @@ std::vector<LevelProblem> bossArenaProblems(const LevelData& level, const std::s
             return s.str();
         };
         if (!pits.empty())
-            problem("its floor (the ground at y " + num(arena->floorTop) + ") breaks at " +
-                    columns(pits) + " in " + range + ": it has no wall ray, falls in and the level cannot be won");
+            problem("its floor (the ground at y " + num(arena->floorTop) + ") breaks at " + columns(pits) +
+                    " in " + range + ": it has no wall ray, falls in and the level cannot be won");
         if (!walls.empty())
-            problem("solid cells stand in the way of its box (y " + num(arena->floorTop) +
-                    " up to " + num(arena->floorTop + arena->bodyHeight) + ") at " + columns(walls) +
-                    " in " + range + ": it walks into them and stops");
+            problem("solid cells stand in the way of its box (y " + num(arena->floorTop) + " up to " +
+                    num(arena->floorTop + arena->bodyHeight) + ") at " + columns(walls) + " in " + range +
+                    ": it walks into them and stops");
         const float bandTop = arena->floorTop + arena->bodyHeight;
         for (std::size_t j = 0; j < level.objects.size(); ++j) {
             const std::optional<Rect> r = solidPiece(level.objects[j]);
@@ -167,8 +174,9 @@ std::vector<LevelProblem> bossArenaProblems(const LevelData& level, const std::s
                 r->y0 >= bandTop)
                 continue;
             std::ostringstream what;
-            what << "a " << level.objects[j].type << " at x " << level.objects[j].x << ", y " << level.objects[j].y
-                 << " stands in the way of its box in " << range << ": it walks into it and stops";
+            what << "a " << level.objects[j].type << " at x " << level.objects[j].x << ", y "
+                 << level.objects[j].y << " stands in the way of its box in " << range
+                 << ": it walks into it and stops";
             problem(what.str());
         }
     }
