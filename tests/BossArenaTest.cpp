@@ -195,12 +195,10 @@ std::vector<int> bossLevels() {
     return numbers;
 }
 
-// A shipped level played by its solution to a frame, then by a plain fighter: it waits, goes
-// to the open floor nearest to it (where nothing hangs low overhead), jumps as the boss comes
-// and steers over it.
+// A shipped level played by its solution to a frame, then by a plain fighter (decide()).
 class Fight {
 public:
-    explicit Fight(int number) : m_number(number) {
+    explicit Fight(int number) {
         RunOptions o;
         o.headless = true;
         o.scene = std::to_string(number);
@@ -284,12 +282,8 @@ private:
         for (int c = static_cast<int>(std::ceil(m_arena.walkLeft)); c <= static_cast<int>(m_arena.walkRight);
              ++c) {
             bool open = true;
-            for (int y = floorCell; y < floorCell + static_cast<int>(std::ceil(room)); ++y) {
-                const int row = m_level.height() - 1 - y;
-                const std::string kind =
-                    m_level.legend[m_level.tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(c)]];
-                if (kind == "ground" || kind == "stone") open = false;
-            }
+            for (int y = floorCell; y < floorCell + static_cast<int>(std::ceil(room)); ++y)
+                if (solid(c, y)) open = false;
             if (open && start < 0) start = c;
             if ((!open || c == static_cast<int>(m_arena.walkRight)) && start >= 0) {
                 const int end = open ? c + 1 : c;
@@ -364,7 +358,6 @@ private:
         return toward(home, false);
     }
 
-    int m_number;
     GameSession m_game;
     PrefabCatalog m_catalog = makeGameCatalog();
     LevelData m_level;
