@@ -39,6 +39,7 @@
 #include "app/InputScript.h"
 #include "app/Runner.h"
 #include "content/report/RunReport.h"
+#include "enemies/boss/Boss.h"
 #include "items/CollectableCoin.h"
 #include "items/RewardBox.h"
 #include "level/LevelManager.h"
@@ -69,6 +70,10 @@ struct Report {
     float coinDistance = -1;     // to the next coin to take (below), -1 for none
     float coinX = 0;             // where that coin is
     std::int32_t coinsLeft = 0;  // coins still to be had: loose coins and knocks left in boxes
+    std::int32_t bossIn = 0;     // the boss has come in
+    std::int32_t bossHits = 0;   // the points it has lost
+    float bossDistance = 0;      // from the player to the spot just above the boss's top
+    float bossRight = 0;         // the right end of the boss's walk
 };
 
 struct Command {
@@ -262,9 +267,33 @@ private:
             if (pc->isDying) r.alive = 0;
             // Only a search for every coin looks at them; a plain win skips the walk.
             if (m_stars) countCoins(r, p);
+            if (const Boss* boss = m_game.engine->scene().findObjectOfType<Boss>(); boss && boss->appeared)
+                reportBoss(r, *boss, p);
         }
         return r;
     }
+
+    // A fight is progress by the points taken, and by standing where the next stomp comes from;
+    // while the boss is harmless after a hit, by keeping out of its box, which hurts again the
+    // moment the window ends.
+    static void reportBoss(Report& r, const Boss& boss, leap::Vec3 p) {
+        r.bossIn = 1;
+        r.bossHits = static_cast<std::int32_t>(boss.maxHP - boss.currentHP);
+        r.bossRight = boss.rightmost ? boss.rightmost->position().x : p.x;
+        const leap::Vec3 at = boss.holder().position();
+        float top = at.y, half = 1.0f;
+        if (boss.parentBoxCol) {
+            top += boss.parentBoxCol->offset().y + boss.parentBoxCol->size().y / 2.0f;
+            half = boss.parentBoxCol->size().x / 2.0f;
+        }
+        if (boss.HarmlessTimeLeft > 0.0f)
+            r.bossDistance = kClearWorth * std::max(0.0f, half + kClearance - std::abs(p.x - at.x));
+        else
+            r.bossDistance = std::hypot(p.x - at.x, p.y - (top + kPlayerAboveTop));
+    }
+    static constexpr float kPlayerAboveTop = 2.0f;
+    static constexpr float kClearance = 1.0f;
+    static constexpr float kClearWorth = 3.0f;
 
     // The coins still to be had: loose coins, and coin boxes (hidden ones too) that a knock
     // from below pays; a box whose time ran out pays once more. The next to take is the one
@@ -417,6 +446,8 @@ public:
 private:
     static constexpr double kCoinWorth = 16;  // in cells of progress, with --stars
     static constexpr double kPastCoin = 3;    // cells past the next coin that still count
+    static constexpr double kHitWorth = 40;   // a point taken off the boss, in cells
+    static constexpr double kBossPull = 12;   // the most the way to the boss counts
 
     struct Node {
         std::int64_t parent;
@@ -469,6 +500,11 @@ private:
             toCoin = std::min<double>((m_water ? 2.0 : 1.0) * r.coinDistance, kCoinWorth - 2);
             progress = std::min<double>(r.x, r.coinX + kPastCoin);
         }
+        // In the fight the arena is all there is: points taken, and being near the next one,
+        // counted from beyond the arena, so that bringing the boss in is progress too.
+        if (r.bossIn)
+            progress = r.bossRight + kBossPull + r.bossHits * kHitWorth -
+                       std::min<double>(r.bossDistance, kBossPull);
         return progress + coins - toCoin + (r.power > 1 ? 2.0 : 0.0);
     }
 
@@ -478,15 +514,16 @@ private:
 
     // The living candidates, one per place and motion, best first, at most the beam's width.
     std::vector<Report> choose(const std::vector<Report>& reports) const {
-        std::map<std::array<int, 6>, Report> byPlace;
+        std::map<std::array<int, 7>, Report> byPlace;
         for (const Report& r : reports) {
             if (!r.alive || r.won || lostCoins(r)) continue;
-            const std::array<int, 6> place{static_cast<int>(std::floor(r.x * 2)),
+            const std::array<int, 7> place{static_cast<int>(std::floor(r.x * 2)),
                                            static_cast<int>(std::floor(r.y * 2)),
                                            (r.vx > 0.5f) - (r.vx < -0.5f),
                                            r.grounded,
                                            r.power,
-                                           m_o.stars ? r.coins : 0};
+                                           m_o.stars ? r.coins : 0,
+                                           r.bossHits};
             auto [it, added] = byPlace.try_emplace(place, r);
             if (!added && better(r, it->second)) it->second = r;
         }

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/levels/BossArena.h"
 #include "content/levels/LevelFile.h"
 #include "content/prefabs/ActivationPrefab.h"
 #include "content/prefabs/PrefabCatalog.h"
@@ -155,6 +156,8 @@ int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& 
             if (auto problem = coinCountProblem(*result.level, catalog, path))
                 result.problems.push_back(*problem);
             for (LevelProblem& problem : hudProblems(*result.level, catalog, path))
+                result.problems.push_back(std::move(problem));
+            for (LevelProblem& problem : bossArenaProblems(*result.level, path))
                 result.problems.push_back(std::move(problem));
         }
         if (result.problems.empty()) {

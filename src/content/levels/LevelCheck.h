@@ -14,7 +14,8 @@ class PrefabCatalog;
 // level must hold something that ends it as won: a finish flag, or a boss (a boss level has
 // no flag), unless the file says it is a test room (`"testRoom": true`); and no activation trigger
 // may wait inside the first view, where the activator never reaches it; nothing the player
-// meets may stand under the HUD's top panels; and the coin count stays below 350.
+// meets may stand under the HUD's top panels; the coin count stays below 350; and a boss's
+// walk has unbroken, clear ground (BossArena.h).
 int checkLevelFiles(const std::vector<std::string>& paths, const PrefabCatalog& catalog, std::ostream& out);
 
 // The problem of a level with neither a finish flag nor a boss, for a catalog that has them.
