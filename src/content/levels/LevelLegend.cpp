@@ -8,6 +8,7 @@ std::map<char, std::string> defaultLegend() {
         {'o', "CollectableCoin"}, {'g', "Monster"},        {'s', "Snail"},
         {'^', "Spike"},           {'F', "WinningFlag"},    {'P', std::string(kPlayerStart)},
         {'x', "Player_Killer"},   {'K', "KillMonsterBox"}, {'_', "bottomShredder"},
+        {'%', "CrumblingSandstone"},
     };
 }
 

@@ -8,7 +8,10 @@
 
 #include "content/levels/LevelFile.h"
 #include "content/levels/LevelScene.h"
+#include "content/levels/PlacedObject.h"
+#include "content/report/TraceNumber.h"
 #include "content/prefabs/Tunables.h"
+#include "items/CrumblingSandstone.h"
 #include "items/CyclicPlatform.h"
 #include "items/Falling_Platform.h"
 #include "items/MovingPlatform.h"
@@ -112,6 +115,41 @@ ObjectType fallingPlatformType() {
                            {{"YVelocity", &P::YVelocity, PropSpec::floatRange(-30, -0.1)}});
 }
 
+// A row of `width` sandstone cells, one cell tall, centred on its position: solid to the player
+// while whole, with nothing solid left while crumbled.
+ObjectType crumblingSandstoneType() {
+    using S = CrumblingSandstone;
+    static const std::vector<Tunable<S>> tunables = {
+        {"crumbleDelay", &S::crumbleDelay, PropSpec::floatRange(0.1, 10)},
+        {"reformTime", &S::reformTime, PropSpec::floatRange(0.5, 60)},
+    };
+    ObjectType type;
+    type.name = "CrumblingSandstone";
+    addProps(type, tunables);
+    type.props.emplace("width", PropSpec::intRange(1, 12));
+    type.build = [](leap::Scene& scene, const ObjectSpec& spec) -> leap::GameObject& {
+        const int width = propValue<int>(spec, "width", 1);
+        auto& o = scene.createObject("CrumblingSandstone");
+        o.setLayer(kPlatformLayer);
+        o.setPosition({spec.x, spec.y, 0.0f});
+        o.addComponent<leap::BoxShape>(Vec2{static_cast<float>(width), 1.0f});
+        for (int i = 0; i < width; ++i) {
+            auto& cell = scene.createObject("SandstoneCell", &o);
+            cell.setLocalPosition({-static_cast<float>(width) / 2.0f + 0.5f + static_cast<float>(i), 0.0f, 0.0f});
+            cell.addComponent<leap::SpriteRenderer>("block_sandstone:whole", kPlatformOrder);
+        }
+        auto& s = o.addComponent<S>();
+        applyProps(s, spec, tunables);
+        o.addComponent<PlacedObject>("CrumblingSandstone").traceState = [&s](leap::OrderedJson& entry) {
+            entry["state"] = CrumblingSandstone::stateName(s.state);
+            entry["timeLeft"] = traceNumber(s.timeLeft);
+        };
+        return o;
+    };
+    type.topOf = [](const ObjectSpec& spec) { return spec.y + 0.5f; };
+    return type;
+}
+
 const std::vector<Tunable<SpringJumper>>& springTunables() {
     using S = SpringJumper;
     static const std::vector<Tunable<S>> t = {
@@ -195,5 +233,5 @@ ObjectType springType() {
 std::vector<ObjectType> platformObjectTypes() {
     return {shuttlingPlatformType<MovingPlatform>("MovingPlatform", "moving"),
             shuttlingPlatformType<ShuttlePlatform>("ShuttlePlatform", "shuttle"), cyclicPlatformType(),
-            fallingPlatformType(), springType()};
+            fallingPlatformType(), crumblingSandstoneType(), springType()};
 }

@@ -16,6 +16,7 @@ void addObjectTraceFields(leap::Engine& engine, leap::OrderedJson& line) {
         entry["x"] = traceNumber(p.x);
         entry["y"] = traceNumber(p.y);
         entry["layer"] = placed->layer();
+        if (placed->traceState) placed->traceState(entry);
         objects.push_back(std::move(entry));
     });
     // The best run's ghost, while it is shown: it is no placed object, and nothing meets it.
