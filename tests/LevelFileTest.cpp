@@ -493,6 +493,9 @@ TEST(LevelCheck, NothingThePlayerMeetsStandsUnderTheHud) {
         {at("CollectableCoin", under), true},
         {at("HiddenCoinBox", under), true},
         {at("Monster", under), true},
+        // A slab of ice by its top: clear below the band, under it a cell higher.
+        {at("SlipperyIce", clear), false},
+        {at("SlipperyIce", clear, R"(, "props": {"height": 3})"), true},
         // A stick turning full circle reaches its length above a hub that stands clear.
         {at("RotatingFireStick", bottom - 2.4f, R"(, "props": {"isLong": true})"), true},
         {at("RotatingFireStick", bottom - 2.4f), false},

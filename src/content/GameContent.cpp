@@ -7,6 +7,7 @@
 #include "content/prefabs/BossPrefab.h"
 #include "content/prefabs/CoinPrefab.h"
 #include "content/prefabs/HazardPrefab.h"
+#include "content/prefabs/IcePrefab.h"
 #include "content/prefabs/MonsterPrefab.h"
 #include "content/prefabs/PlatformPrefab.h"
 #include "content/prefabs/PlayerPrefab.h"
@@ -36,6 +37,7 @@ PrefabCatalog makeGameCatalog() {
     catalog.add(objectActivationTriggerObjectType());
     for (ObjectType& hazard : hazardObjectTypes()) catalog.add(std::move(hazard));
     for (ObjectType& platform : platformObjectTypes()) catalog.add(std::move(platform));
+    for (ObjectType& ice : iceObjectTypes()) catalog.add(std::move(ice));
     return catalog;
 }
 

@@ -122,41 +122,67 @@ void PlayerController::SetVerticalVelocity() {
     playerVelocity.y = newVelocity.y;
 }
 
+void PlayerController::StepsOnSlipperyGround(float grip) {
+    ++slipperyGroundContacts;
+    slipperyGroundGrip = grip;
+}
+
+void PlayerController::StepsOffSlipperyGround() {
+    if (slipperyGroundContacts > 0) --slipperyGroundContacts;
+}
+
+float PlayerController::GroundGrip() const {
+    return !isInWater && isGrounded && slipperyGroundContacts > 0 ? slipperyGroundGrip : 1.0f;
+}
+
 void PlayerController::SetPlayerMovement() {
     if (isDying) return;
     const float dt = engine().time().deltaTime;
     const float edge = leftViewportVector3.x + kScreenEdgeMargin;
     float& vx = playerVelocity.x;
+    // On ice every change of speed comes slower; off it the rates are the usual ones exactly.
+    const float grip = GroundGrip();
+    const bool slippery = grip < 1.0f;
+    const float acc = slippery ? accRate * grip : accRate;
 
     if (isMoveRight) {
         lastMoveLeft = false;
         myTransform->setLocalScale(moveRightVector);
-        if (vx <= initialMoveSpeed) vx = initialMoveSpeed;
-        if (isInWater) {
-            const float cap = isGrounded ? maxSwimSpeedWater * WaterWalkSpeedModifier : maxSwimSpeedWater;
-            if (vx < cap) vx += accRate * dt;
-            if (vx > cap) vx = cap;
-        } else if (vx < maxMoveSpeed) {
-            vx = std::min(vx + accRate * dt, maxMoveSpeed);
+        if (slippery && vx < 0.0f) {
+            // No snap round on ice: the old way slides on, braked as a release brakes it.
+            vx = std::min(vx + kBrakeFactor * acc * dt, 0.0f);
+        } else {
+            if (vx <= initialMoveSpeed) vx = initialMoveSpeed;
+            if (isInWater) {
+                const float cap = isGrounded ? maxSwimSpeedWater * WaterWalkSpeedModifier : maxSwimSpeedWater;
+                if (vx < cap) vx += acc * dt;
+                if (vx > cap) vx = cap;
+            } else if (vx < maxMoveSpeed) {
+                vx = std::min(vx + acc * dt, maxMoveSpeed);
+            }
         }
         if (anim) anim->setBool(isWalking_hash, true);
     } else if (isMoveLeft) {
         lastMoveLeft = true;
         myTransform->setLocalScale(moveLeftVector);
-        if (vx >= -initialMoveSpeed) vx = -initialMoveSpeed;
-        if (myTransform->position().x > edge) {
-            if (isInWater) {
-                const float cap =
-                    -(isGrounded ? maxSwimSpeedWater * WaterWalkSpeedModifier : maxSwimSpeedWater);
-                if (vx > cap) vx = std::max(vx - accRate * dt, cap);
-            } else if (vx > -maxMoveSpeed) {
-                vx = std::max(vx - accRate * dt, -maxMoveSpeed);
+        if (slippery && vx > 0.0f) {
+            vx = std::max(vx - kBrakeFactor * acc * dt, 0.0f);
+        } else {
+            if (vx >= -initialMoveSpeed) vx = -initialMoveSpeed;
+            if (myTransform->position().x > edge) {
+                if (isInWater) {
+                    const float cap =
+                        -(isGrounded ? maxSwimSpeedWater * WaterWalkSpeedModifier : maxSwimSpeedWater);
+                    if (vx > cap) vx = std::max(vx - acc * dt, cap);
+                } else if (vx > -maxMoveSpeed) {
+                    vx = std::max(vx - acc * dt, -maxMoveSpeed);
+                }
             }
         }
         if (anim) anim->setBool(isWalking_hash, true);
     } else {
         if (vx == 0.0f && anim) anim->setBool(isWalking_hash, false);
-        const float brake = kBrakeFactor * accRate * dt;
+        const float brake = kBrakeFactor * acc * dt;
         // Only a velocity along the last held direction is braked.
         if (lastMoveLeft) {
             if (vx < 0.0f) {

@@ -100,6 +100,10 @@ public:
     float CollisionRadius = 0.25f;
     leap::LayerMask WhatIsGround = 0;
     bool isGrounded = false;
+    // Slippery ice under the feet: how many slabs the foot sensor touches, and the grip of the
+    // last one it met (the share of `accRate` left for speeding up, braking and turning).
+    int slipperyGroundContacts = 0;
+    float slipperyGroundGrip = 1.0f;
     leap::Vec3 leftViewportVector3;
     leap::Vec3 rightViewportVector3;
     leap::Vec3 leftVector3{0.0f, 0.0f, 0.0f};
@@ -163,6 +167,13 @@ public:
     void VerticalCollisions();
     void DetectKeyPress();
     void ForgetMoveKeysReleasedWhileFrozen();
+
+    // Told by the ice pieces as the feet arrive on them and leave.
+    void StepsOnSlipperyGround(float grip);
+    void StepsOffSlipperyGround();
+    // The share of `accRate` the ground under the feet leaves: below 1 only while standing on
+    // slippery ice on land.
+    float GroundGrip() const;
 
     // Power states, damage, invincibility, death and winning.
     void GotHit();
