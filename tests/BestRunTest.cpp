@@ -141,10 +141,10 @@ TEST(BestRun, WinningLevelOneStoresTheBestAndTheGhostReplaysItsPositions) {
     EXPECT_FALSE(w.shown("NewBestText"));
 }
 
-// The shipped solution collects every coin; the one-star run hurries past them to the flag.
+// The shipped solution collects every coin; the hurried run leaves most of them behind.
 TEST(BestRun, ASlowerWinKeepsTheBestAndItsGhostAndAFasterOneReplacesBoth) {
     const std::string slowRun = levelOneSolution();
-    const std::string fastRun = readText(fs::path(LEAP_TEST_DIR) / "fixtures" / "level1_one_star.txt");
+    const std::string fastRun = readText(fs::path(LEAP_TEST_DIR) / "fixtures" / "level1_hurried.txt");
     BestRunWorld w;
     ASSERT_EQ(w.play(slowRun).result, "won");
     const int slow = w.storedBest();

@@ -170,7 +170,7 @@ TEST(HeadlessRun, ALevelEnteredFromTheSelectionRunsAsFromTheCommandLine) {
     auto entered =
         levelLines(runLeapling("--headless --scene 0B --trace - --input " + (dir.path() / "shifted.txt").string()).out);
     ASSERT_EQ(direct.size(), entered.size());
-    EXPECT_EQ(direct.front().value("timeText", ""), "100");
+    EXPECT_EQ(direct.front().value("timeText", ""), "150");
     for (std::size_t i = 0; i < direct.size(); ++i) {
         direct[i].erase("frame");
         entered[i].erase("frame");

@@ -33,12 +33,18 @@ struct RunDir {
     fs::path path;
 };
 
-// Level 1 won with one star, then: close the interstitial once it may close, watch the rewarded
+// The hurried run of level 1 reaches the flag at frame 3368; by this frame its won panel has shown
+// its two stars and called the interstitial. The taps and checks below follow it.
+constexpr std::uint64_t kPanel = 3418;
+
+// Level 1 won with two stars, then: close the interstitial once it may close, watch the rewarded
 // card for "+5 GEMS" to its end, close it.
 std::string wonAndRewardedScript(const fs::path& dir) {
-    std::ifstream in(std::string(LEAP_TEST_DIR) + "/fixtures/level1_one_star.txt");
+    std::ifstream in(std::string(LEAP_TEST_DIR) + "/fixtures/level1_hurried.txt");
     std::stringstream s;
-    s << in.rdbuf() << "1720 tap AdCloseButton\n1730 tap VideoButton\n2030 tap AdCloseButton\n";
+    s << in.rdbuf() << kPanel + 211 << " tap AdCloseButton\n"
+      << kPanel + 221 << " tap VideoButton\n"
+      << kPanel + 521 << " tap AdCloseButton\n";
     fs::path file = dir / "won_rewarded.txt";
     std::ofstream(file) << s.str();
     return file.string();
@@ -53,20 +59,22 @@ int gemsAt(const std::vector<leap::Json>& lines, std::uint64_t frame) {
 TEST(ServicesRun, TheGemsButtonOnTheWonPanelPlaysTheCardAndPaysFive) {
     RunDir dir;
     auto run =
-        runLeapling("--headless --scene 1 --frames 2100 --trace - --input " + wonAndRewardedScript(dir.path));
+        runLeapling("--headless --scene 1 --frames " + std::to_string(kPanel + 591) + " --trace - --input " +
+                           wonAndRewardedScript(dir.path));
     ASSERT_EQ(run.status, 0);
     auto lines = jsonLines(run.out);
-    const int before = gemsAt(lines, 1725);
+    const int before = gemsAt(lines, kPanel + 216);
     ASSERT_GE(before, 1);
-    EXPECT_EQ(gemsAt(lines, 1900), before);  // still watching
-    EXPECT_EQ(gemsAt(lines, 2090), before + 5);
+    EXPECT_EQ(gemsAt(lines, kPanel + 391), before);  // still watching
+    EXPECT_EQ(gemsAt(lines, kPanel + 581), before + 5);
 }
 
 TEST(ServicesRun, WithAdsOffTheWonPanelOffersNoVideoAndNoToastIsShown) {
     RunDir dir;
     dir.settings({{"LEAPLING_ADS", "off"}});
     const fs::path trace = dir.path / "trace.jsonl";
-    auto run = runLeapling("--headless --scene 1 --frames 2100 --trace " + trace.string() + " --data-dir " +
+    auto run = runLeapling("--headless --scene 1 --frames " + std::to_string(kPanel + 591) + " --trace " +
+                               trace.string() + " --data-dir " +
                                dir.path.string() + " --input " + wonAndRewardedScript(dir.path),
                            true);
     ASSERT_EQ(run.status, 0);
@@ -77,8 +85,8 @@ TEST(ServicesRun, WithAdsOffTheWonPanelOffersNoVideoAndNoToastIsShown) {
     std::stringstream s;
     s << in.rdbuf();
     auto lines = jsonLines(s.str());
-    EXPECT_GE(gemsAt(lines, 1725), 1);
-    EXPECT_EQ(gemsAt(lines, 2090), gemsAt(lines, 1725));
+    EXPECT_GE(gemsAt(lines, kPanel + 216), 1);
+    EXPECT_EQ(gemsAt(lines, kPanel + 581), gemsAt(lines, kPanel + 216));
 }
 
 TEST(ServicesRun, AHeadlessMenuRunFetchesAppliesAndStoresTheRemoteValues) {
