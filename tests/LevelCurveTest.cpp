@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "content/GameContent.h"
 #include "content/levels/LevelCurve.h"
@@ -101,4 +103,62 @@ TEST(LevelCurve, RefusesAMalformedIdeasTableNamingTheLine) {
     const LevelCurve curve = levelCurve(t.dir, 1, makeGameCatalog());
     EXPECT_TRUE(curve.rows.empty());
     EXPECT_NE(curve.error.find("1.json: no idea"), std::string::npos) << curve.error;
+}
+
+namespace {
+
+// A curve of rows by band alone; `kinds` gives the new kinds of a row by its index.
+LevelCurve curveOf(const std::vector<int>& bands, std::map<std::size_t, std::vector<std::string>> kinds = {},
+                   std::size_t boss = 0) {
+    LevelCurve curve;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        LevelCurveRow row;
+        row.level = static_cast<int>(i + 1);
+        row.band = bands[i];
+        row.newKinds = kinds[i];
+        row.boss = boss != 0 && i + 1 == boss;
+        curve.rows.push_back(row);
+    }
+    return curve;
+}
+
+}  // namespace
+
+// Each rule of a smooth curve, broken once and kept once.
+TEST(LevelCurve, NamesEveryBreakOfASmoothCurve) {
+    const struct {
+        const char* what;
+        LevelCurve curve;
+        const char* expected;  // the one break, or none
+    } cases[] = {
+        {"a gentle rise", curveOf({0, 1, 2, 2, 3, 2}), nullptr},
+        {"a jump of two bands", curveOf({1, 3, 2}), "levels 1 and 2 (bands 1, 3): more than one band apart"},
+        {"a fall of two bands", curveOf({3, 1}), "levels 1 and 2 (bands 3, 1): more than one band apart"},
+        {"a peak held", curveOf({3, 4, 4}), "levels 2 and 3 (bands 4, 4): no breather after a level in the top bands"},
+        {"a peak and a breather", curveOf({3, 4, 3}), nullptr},
+        {"the boss as hard as the level before", curveOf({1, 2, 2}, {}, 3),
+         "levels 2 and 3 (bands 2, 2): no breather before the boss"},
+        {"a breather before the boss", curveOf({2, 1, 2}, {}, 3), nullptr},
+        {"two new kinds", curveOf({1, 1}, {{1, {"Snail", "Wasp"}}}), "level 2 brings 2 new kinds at once"},
+        {"the blocks and boxes with the first walker", curveOf({1}, {{0, {"CoinBox", "StarBox", "Monster"}}}),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> breaks = levelCurveBreaks(c.curve);
+        if (!c.expected) {
+            EXPECT_TRUE(breaks.empty()) << c.what << ": " << breaks.front();
+        } else {
+            ASSERT_EQ(breaks.size(), 1u) << c.what;
+            EXPECT_EQ(breaks.front(), c.expected) << c.what;
+        }
+    }
+}
+
+// The shipped sixty climb smoothly, with breathers before the bosses.
+TEST(LevelCurve, TheShippedCurveIsSmooth) {
+    const LevelCurve curve = levelCurve(kLevels, GameManager::levelCount, makeGameCatalog());
+    ASSERT_TRUE(curve.error.empty()) << curve.error;
+    std::string all;
+    for (const std::string& line : levelCurveBreaks(curve)) all += line + "\n";
+    EXPECT_EQ(all, "");
 }

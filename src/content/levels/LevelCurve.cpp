@@ -1,6 +1,8 @@
 #include "content/levels/LevelCurve.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -22,6 +24,10 @@ const std::set<std::string, std::less<>> kNotAThing = {
     "CollectableCoin", "WinningFlag",    "ObjectActivationTrigger",
     "Player_Killer",   "bottomShredder", "KillMonsterBox",
     "Bubble",          "Radiation",      "RotatorByMe"};
+
+// The blocks and boxes: what every level is built of, taught together in the first.
+const std::set<std::string, std::less<>> kFurniture = {"BreakableBlock", "CoinBox",      "MultiCoinBox", "GrowthBox",
+                                                       "StarBox",        "HiddenCoinBox", "RewardBox"};
 
 constexpr std::size_t kMaxIdeasBytes = 1 << 16;
 
@@ -95,6 +101,7 @@ LevelCurve levelCurve(const std::filesystem::path& levels, int count, const Pref
         row.length = loaded.level->width();
         for (const std::string& kind : kinds) {
             if (kEnemies.contains(kind) || kHazards.contains(kind)) ++row.threats;
+            if (kind == "Boss") row.boss = true;
             if (!kNotAThing.contains(kind) && seen.insert(kind).second) row.newKinds.push_back(kind);
         }
         row.density = row.length > 0 ? 100.0 * row.threats / row.length : 0.0;
@@ -102,6 +109,28 @@ LevelCurve levelCurve(const std::filesystem::path& levels, int count, const Pref
         curve.rows.push_back(std::move(row));
     }
     return curve;
+}
+
+std::vector<std::string> levelCurveBreaks(const LevelCurve& curve) {
+    std::vector<std::string> breaks;
+    const auto& rows = curve.rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const LevelCurveRow& row = rows[i];
+        const auto newThings = std::count_if(row.newKinds.begin(), row.newKinds.end(),
+                                             [](const std::string& k) { return !kFurniture.contains(k); });
+        if (newThings > 1)
+            breaks.push_back("level " + std::to_string(row.level) + " brings " + std::to_string(newThings) +
+                             " new kinds at once");
+        if (i + 1 == rows.size()) break;
+        const LevelCurveRow& next = rows[i + 1];
+        const std::string pair = "levels " + std::to_string(row.level) + " and " + std::to_string(next.level) +
+                                 " (bands " + std::to_string(row.band) + ", " + std::to_string(next.band) + ")";
+        if (std::abs(next.band - row.band) > 1) breaks.push_back(pair + ": more than one band apart");
+        if (row.band >= kCurveTopBands && next.band >= row.band)
+            breaks.push_back(pair + ": no breather after a level in the top bands");
+        if (next.boss && row.band >= next.band) breaks.push_back(pair + ": no breather before the boss");
+    }
+    return breaks;
 }
 
 std::string levelCurveTable(const LevelCurve& curve) {

@@ -21,6 +21,7 @@ struct LevelCurveRow {
     int length = 0;   // columns
     double density = 0;
     int band = 0;
+    bool boss = false;  // holds a boss
 };
 
 struct LevelCurve {
@@ -38,6 +39,16 @@ std::optional<std::map<int, std::string>> readLevelIdeas(const std::filesystem::
 
 // Reads levels 1..`count` from `levels` (N.json) and their ideas (`levels`/ideas.txt).
 LevelCurve levelCurve(const std::filesystem::path& levels, int count, const PrefabCatalog& catalog);
+
+// The top two of the six bands the levels were first spread over (densities from 12): the
+// level after one of them is a breather.
+inline constexpr int kCurveTopBands = 4;
+
+// Where the curve is not smooth, one line each: neighbours more than one band apart, a level
+// after one in the top bands or before a boss that is not at least a band lower, and a level
+// bringing more than one new kind of enemy, hazard or piece (the blocks and boxes, met in
+// the first level, are the game's furniture and not counted).
+std::vector<std::string> levelCurveBreaks(const LevelCurve& curve);
 
 // The curve as a Markdown table: level, idea, new thing, density, band.
 std::string levelCurveTable(const LevelCurve& curve);
