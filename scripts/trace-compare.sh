@@ -39,7 +39,7 @@ runs+=("--level-file $fixtures/short_time.json --input $fixtures/pause_and_time_
 runs+=("--frames 400 --level-file $fixtures/tiny.json --input $fixtures/pause_resume_same_frame.txt")
 runs+=("--frames 800 --input $fixtures/menu_round_trip.txt")
 runs+=("--frames 600 --input $fixtures/menu_keys_only.txt")
-runs+=("--frames 1800 --scene 1 --input $fixtures/level1_one_star.txt")
+runs+=("--scene 1 --input $fixtures/level1_hurried.txt")
 # Level 1 widened ten times by repeating its columns, as the level-scale benchmark plays it.
 python3 - "$work/wide.json" <<'PY'
 import json, sys
@@ -49,10 +49,9 @@ json.dump(level, open(sys.argv[1], "w"))
 PY
 runs+=("--frames 1300 --level-file $work/wide.json --input tests/solutions/1.txt")
 
-failed=0
-i=0
-for args in "${runs[@]}"; do
-    i=$((i + 1))
+# One run with both builds; its line (and a diff when they differ) goes to $work/N.result.
+compare_one() {
+    local i=$1 args=$2 side bin data part same lines
     for side in ref new; do
         bin=$ref
         [[ $side == new ]] && bin=$new
@@ -64,16 +63,34 @@ for args in "${runs[@]}"; do
         echo $? >"$work/$i-$side.status"
     done
     same=1
+    [[ -s "$work/$i-new.trace" ]] || same=0
     for part in trace out err status; do
         cmp -s "$work/$i-ref.$part" "$work/$i-new.$part" || same=0
     done
     lines=$(wc -l <"$work/$i-new.trace" 2>/dev/null || echo 0)
     if [[ $same == 1 ]]; then
-        echo "same      ($lines lines) $args"
+        echo "same      ($lines lines) $args" >"$work/$i.result"
     else
-        failed=1
-        echo "DIFFERENT ($lines lines) $args"
-        diff <(head -c 100000 "$work/$i-ref.trace") <(head -c 100000 "$work/$i-new.trace") | head -n 6
+        {
+            echo "DIFFERENT ($lines lines) $args"
+            diff <(head -c 100000 "$work/$i-ref.trace") <(head -c 100000 "$work/$i-new.trace") | head -n 6
+        } >"$work/$i.result"
     fi
+}
+
+# The runs are independent: as many at once as there are cores (TRACE_COMPARE_JOBS sets it),
+# reported in their order.
+parallel=${TRACE_COMPARE_JOBS:-$(nproc)}
+i=0
+for args in "${runs[@]}"; do
+    i=$((i + 1))
+    compare_one "$i" "$args" &
+    while (($(jobs -rp | wc -l) >= parallel)); do wait -n; done
+done
+wait
+failed=0
+for n in $(seq "$i"); do
+    cat "$work/$n.result" 2>/dev/null || echo "DIFFERENT (no result) run $n"
+    grep -q '^same' "$work/$n.result" 2>/dev/null || failed=1
 done
 exit $failed
