@@ -76,6 +76,8 @@ compare_one() {
             diff <(head -c 100000 "$work/$i-ref.trace") <(head -c 100000 "$work/$i-new.trace") | head -n 6
         } >"$work/$i.result"
     fi
+    # A long level's trace with its objects runs to tens of MB: keep no more than the runs in flight.
+    rm -rf "$work/$i-ref"* "$work/$i-new"*
 }
 
 # The runs are independent: as many at once as there are cores (TRACE_COMPARE_JOBS sets it),
