@@ -83,6 +83,17 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
+// Level 1's stars as the saved game in the browser's store holds them.
+async function storedStarsOfLevel1(page) {
+  return page.evaluate(() => {
+    try {
+      return JSON.parse(Module.FS.readFile("/data/prefs.json", { encoding: "utf8" })).ints.starsLevel_1;
+    } catch (e) {
+      return "unreadable: " + e;
+    }
+  });
+}
+
 async function playerAt(page) {
   return page.evaluate(() => {
     if (!window.Module || !Module.leapPage) return null;
@@ -206,13 +217,7 @@ async function until(test, ms) {
     log = watch(page, "reopened");
     await page.goto(base, { waitUntil: "load" });
     await log.waitFor(/^leapling: scene /, 20000);
-    const stars = await page.evaluate(() => {
-      try {
-        return JSON.parse(Module.FS.readFile("/data/prefs.json", { encoding: "utf8" })).ints.starsLevel_1;
-      } catch (e) {
-        return "unreadable: " + e;
-      }
-    });
+    const stars = await storedStarsOfLevel1(page);
     check("the star survives closing the tab and opening it again", stars === 3, "starsLevel_1=" + stars);
     await page.close();
 
@@ -362,13 +367,7 @@ async function until(test, ms) {
     log = watch(page, "after-storage-full");
     await page.goto(base, { waitUntil: "load" });
     await log.waitFor(/^leapling: scene /, 20000);
-    const kept = await page.evaluate(() => {
-      try {
-        return JSON.parse(Module.FS.readFile("/data/prefs.json", { encoding: "utf8" })).ints.starsLevel_1;
-      } catch (e) {
-        return "unreadable: " + e;
-      }
-    });
+    const kept = await storedStarsOfLevel1(page);
     check("storage full: the failed save is reported on the page and the stored star is kept",
       !!refused && !!told && kept === 3, (told || "no message") + "; starsLevel_1=" + kept);
     await page.close();
