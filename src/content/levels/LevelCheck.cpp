@@ -46,29 +46,22 @@ float topOfPiece(const ObjectSpec& spec, const PrefabCatalog& catalog) {
     return top;
 }
 
-void addHudProblem(const ObjectSpec& spec, const std::string& where, const PrefabCatalog& catalog,
-                   const std::string& file, std::vector<LevelProblem>& problems) {
-    if (spec.target) addHudProblem(*spec.target, where + ".target", catalog, file, problems);
+// The HUD's strip: its lowest panel and the world y where that panel's bottom edge stands.
+struct HudStrip {
+    const HudTopPanel& panel;
+    float bottom;
+};
+
+void addHudProblem(const ObjectSpec& spec, const std::string& where, const HudStrip& strip,
+                   const PrefabCatalog& catalog, const std::string& file, std::vector<LevelProblem>& problems) {
+    if (spec.target) addHudProblem(*spec.target, where + ".target", strip, catalog, file, problems);
     if (!meetsThePlayer(spec.type)) return;
-    const float viewHeight = leap::Camera{}.viewHeight();
-    const float canvasHeight = leap::Canvas{}.referenceSize.y;
     const float top = topOfPiece(spec, catalog);
-    // The camera follows x only, so every panel sweeps the whole length of the level; name
-    // the one reaching lowest that the piece meets.
-    const HudTopPanel* under = nullptr;
-    float bottom = viewHeight;
-    for (const HudTopPanel& panel : kHudTopPanels) {
-        const float panelBottom = viewHeight - hudPanelDepth(panel, viewHeight, canvasHeight);
-        if (top > panelBottom && panelBottom < bottom) {
-            under = &panel;
-            bottom = panelBottom;
-        }
-    }
-    if (!under) return;
+    if (top <= strip.bottom) return;
     std::ostringstream what;
     what.precision(4);
     what << "a " << spec.type << " at x " << spec.x << ", y " << spec.y << " reaches y " << top
-         << ", under the HUD's " << under->name << " (y " << bottom
+         << ", under the HUD's " << strip.panel.name << " (y " << strip.bottom
          << " and up): keep what the player meets below it";
     problems.push_back({file, where, what.str()});
 }
@@ -77,9 +70,15 @@ void addHudProblem(const ObjectSpec& spec, const std::string& where, const Prefa
 
 std::vector<LevelProblem> hudProblems(const LevelData& level, const PrefabCatalog& catalog,
                                       const std::string& file) {
+    // The camera follows x only, so every panel sweeps the whole length of the level: the one
+    // reaching lowest is the one a piece meets first.
+    const float viewHeight = leap::Camera{}.viewHeight();
+    const float canvasHeight = leap::Canvas{}.referenceSize.y;
+    const HudTopPanel& lowest = lowestHudPanel(viewHeight, canvasHeight);
+    const HudStrip strip{lowest, viewHeight - hudPanelDepth(lowest, viewHeight, canvasHeight)};
     std::vector<LevelProblem> problems;
     for (std::size_t i = 0; i < level.objects.size(); ++i)
-        addHudProblem(level.objects[i], whereOf(level.objects[i], i), catalog, file, problems);
+        addHudProblem(level.objects[i], whereOf(level.objects[i], i), strip, catalog, file, problems);
     return problems;
 }
 

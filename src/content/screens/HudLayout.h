@@ -28,6 +28,16 @@ constexpr float hudPanelDepth(const HudTopPanel& panel, float viewHeight, float 
     return (-panel.offset.y + panel.size.y) * viewHeight / canvasHeight;
 }
 
+// The panel reaching lowest into a view `viewHeight` tall on a canvas `canvasHeight` tall: the
+// camera follows x only, so its bottom edge bounds the play all along a level.
+constexpr const HudTopPanel& lowestHudPanel(float viewHeight, float canvasHeight) {
+    const HudTopPanel* lowest = &kHudTopPanels[0];
+    for (const HudTopPanel& panel : kHudTopPanels)
+        if (hudPanelDepth(panel, viewHeight, canvasHeight) > hudPanelDepth(*lowest, viewHeight, canvasHeight))
+            lowest = &panel;
+    return *lowest;
+}
+
 // The panel of that name; the table holds every name the HUD asks for.
 constexpr const HudTopPanel& hudTopPanel(std::string_view name) {
     for (const HudTopPanel& panel : kHudTopPanels)
