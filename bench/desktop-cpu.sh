@@ -12,11 +12,9 @@
 #   (default build/rel/leapling, else build/dev/leapling)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-game=${1:-}
-if [[ -z $game ]]; then
-    game=build/rel/leapling
-    [[ -x $game ]] || game=build/dev/leapling
-fi
+# shellcheck source=bench/default-binary.sh
+source bench/default-binary.sh
+game=${1:-$(default_leapling)}
 runs=${2:-5}
 seconds=${3:-20}
 reference=${4:-}

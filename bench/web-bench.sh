@@ -17,11 +17,9 @@
 # from the npm cache that scripts/web-test.sh fills.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native=${1:-}
-if [[ -z $native ]]; then
-    native=build/rel/leapling
-    [[ -x $native ]] || native=build/dev/leapling
-fi
+# shellcheck source=bench/default-binary.sh
+source bench/default-binary.sh
+native=${1:-$(default_leapling)}
 runs=${2:-5}
 [[ -x $native ]] || { echo "$native: not an executable (build the desktop game first)" >&2; exit 2; }
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "RUNS takes a positive number" >&2; exit 2; }
