@@ -70,6 +70,14 @@ TEST(SdlFixedStepClock, StallIsClampedNotCaughtUp) {
     EXPECT_EQ(clock.advance(0.02), 1);
 }
 
+TEST(SdlFixedStepClock, AStepDueAtTheStartIsRunOnceAndNotAgain) {
+    FixedStepClock clock(0.02, 5);
+    clock.startWithAStepDue();
+    EXPECT_EQ(clock.advance(0.001), 1);  // the first display frame has a step to show
+    EXPECT_EQ(clock.advance(0.015), 0);
+    EXPECT_EQ(clock.advance(0.005), 1);  // then fifty a second as before
+}
+
 TEST(SdlDrawInterpolator, SpritesAndViewMoveBetweenTwoSteps) {
     leap::DrawList a, b;
     a.hasView = b.hasView = true;

@@ -87,6 +87,18 @@ for frames in 30 60 150; do
     check_png "$shot" "$([[ $frames -ge 150 ]] && echo 12 || echo 2)"
 done
 
+# A virtual display renders nothing directly: SDL's software renderer draws there, unless the
+# player names another renderer, whose picture must be as whole.
+for driver in software opengl; do
+    shot="$tmp/$driver.png"
+    if [[ $driver == software ]]; then named=(env -u SDL_RENDER_DRIVER); else named=(env SDL_RENDER_DRIVER="$driver"); fi
+    "${named[@]}" "$leapling" --screenshot "$shot" --frames 150 --verbose \
+        --level-file "$src/assets/levels/1.json" --data-dir "$tmp/data" 2>"$tmp/err"
+    grep -q "renderer: $driver" "$tmp/err" ||
+        { echo "screenshot_smoke: expected the $driver renderer:" >&2; cat "$tmp/err" >&2; exit 1; }
+    check_png "$shot" 12
+done
+
 # A screenshot that cannot be written is exit status 2, with the file named: a folder that is
 # not there, and a full disk (the write fails only as the file is written out).
 for target in "$tmp/missing/dir/shot.png" /dev/full; do

@@ -13,6 +13,8 @@ public:
     // How far the display is between the last two steps, 0..1.
     double alpha() const { return m_accumulator / m_step; }
     void reset() { m_accumulator = 0.0; }
+    // A step is due at once: the first display frame shows the game rather than waiting a step.
+    void startWithAStepDue() { m_accumulator = m_step; }
 
 private:
     double m_step;

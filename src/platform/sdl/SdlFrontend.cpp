@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/sdl/DrawInterpolator.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlAudioOutput.h"
 
 namespace leap::sdl {
@@ -147,6 +148,7 @@ bool SdlFrontend::open() {
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, 320, 180);
+    preferSoftwareRendererWhereGlIsSoftware(m_window);
     // A screenshot is paced by nothing, so it does not wait for the display.
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (m_options.screenshot ? 0 : SDL_RENDERER_PRESENTVSYNC);
     m_sdlRenderer = SDL_CreateRenderer(m_window, -1, flags | SDL_RENDERER_ACCELERATED);

@@ -34,7 +34,7 @@ public:
 private:
     // What the windowed loop keeps from one display frame to the next.
     struct WindowedLoop {
-        explicit WindowedLoop(FixedStepClock c) : clock(c) {}
+        explicit WindowedLoop(FixedStepClock c) : clock(c) { clock.startWithAStepDue(); }
         FixedStepClock clock;
         DrawList previous, current;
         bool haveFrame = false;
