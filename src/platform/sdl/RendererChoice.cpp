@@ -1,5 +1,7 @@
 #include "platform/sdl/RendererChoice.h"
 
+#include <initializer_list>
+
 #include <SDL_syswm.h>
 
 namespace leap::sdl {
@@ -9,9 +11,12 @@ bool displayRendersDirectly(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(info.info.x11.display, "DRI3", &opcode, &event, &error) ||
-           XQueryExtension(info.info.x11.display, "DRI2", &opcode, &event, &error);
+    // Mesa's drivers render directly through DRI3 or DRI2, NVIDIA's own through NV-GLX.
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(info.info.x11.display, extension, &opcode, &event, &error)) return true;
+    }
+    return false;
 #else
     (void)window;
     return true;
