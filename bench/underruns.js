@@ -34,11 +34,14 @@ if (!url || !scene || !scriptFile) {
     // Browsers start sound only after a gesture: a touch where no button is.
     await new Promise((res) => setTimeout(res, 1000));
     await page.touchscreen.tap(640, 360);
-    const timeout = new Promise((_, reject) => setTimeout(() => reject(new Error("no summary in 300 s")), 300000));
+    let timer;
+    const timeout = new Promise((_, reject) => (timer = setTimeout(() => reject(new Error("no summary in 300 s")), 300000)));
     await Promise.race([done, timeout]);
+    clearTimeout(timer);  // else it holds the process open for the rest of the 300 s
     // The count is reported when it changes, a frame or so late.
     await new Promise((res) => setTimeout(res, 500));
-    console.log((summary.frames / 60).toFixed(1) + " " + underruns);
+    // The game's fixed step is 1/50 s.
+    console.log((summary.frames / 50).toFixed(1) + " " + underruns);
   } finally {
     await chromium.close();
   }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 #include "platform/Log.h"
@@ -61,6 +64,17 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_GE(written(), until) << "the disk device stopped writing";
     }
+    // Draws frames, one straight after another, until the mixer starts its device.
+    static void drawUntilPlaying(SdlMixer& mixer) {
+        for (int i = 0; i < 20 && !mixer.devicePlaying(); ++i) mixer.frameDrawn();
+        ASSERT_TRUE(mixer.devicePlaying()) << "steady frames did not start the device";
+    }
+    // Whether anything but silence was written from frame `from` on.
+    bool soundFrom(std::size_t from) const {
+        auto heard = left();
+        return std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(std::min(from, heard.size())), heard.end(),
+                           [](std::int16_t s) { return s != 0; });
+    }
     std::vector<std::int16_t> left() const {
         std::ifstream in(m_output, std::ios::binary);
         std::vector<std::int16_t> frames;
@@ -95,6 +109,7 @@ TEST_F(SdlAudioDevice, PlaysStreamedMusicAndEffectsAsRendered) {
         if (deviceRate != rate || outputs != 2) GTEST_SKIP() << "the device chose another layout";
         SdlAudioOutput out(mixer);
         auto music = out.play("Drone", 1.0f, true);
+        drawUntilPlaying(*mixer);
         hear(rate * 3 / 2);  // past the track's 1 s loop point
         out.pause(music);
         EXPECT_FALSE(out.isPlaying(music));
@@ -144,4 +159,70 @@ TEST_F(SdlAudioDevice, PlaysStreamedMusicAndEffectsAsRendered) {
         ASSERT_EQ(heard[first + k - firstInBlip], blip[k]) << "effect sample " << k;
     for (std::size_t i = first + blip.size() - firstInBlip; i < heard.size(); ++i)
         ASSERT_EQ(heard[i], 0) << i;
+}
+
+// The device is held, silent, until frames come steadily; and from a trip to the background
+// until they come steadily again after it.
+TEST_F(SdlAudioDevice, HeldUntilDrawingIsSteadyAndWhileInTheBackground) {
+    const int rate = 44100;
+    auto mixer = SdlMixer::open(m_dir / "audio", m_log);
+    if (!mixer) GTEST_SKIP() << "no disk audio driver";
+    SdlAudioOutput out(mixer);
+    out.play("Drone", 1.0f, true);
+    hear(rate / 5);
+    mixer->frameDrawn();  // one frame is no steady drawing
+    EXPECT_FALSE(mixer->devicePlaying());
+    hear(rate / 5);
+    EXPECT_FALSE(soundFrom(0)) << "the device played before drawing was steady";
+    std::size_t started = written();
+    drawUntilPlaying(*mixer);
+    hear(rate / 5);
+    EXPECT_TRUE(soundFrom(started));
+
+    mixer->pauseDevice(true);
+    hear(2 * SdlMixer::kBufferFrames);  // what was mixed before the pause
+    std::size_t paused = written();
+    for (int i = 0; i < 10; ++i) mixer->frameDrawn();
+    EXPECT_FALSE(mixer->devicePlaying());
+    mixer->pauseDevice(false);
+    hear(rate / 5);
+    EXPECT_FALSE(soundFrom(paused)) << "the device played in the background or before drawing was steady again";
+    std::size_t back = written();
+    drawUntilPlaying(*mixer);
+    hear(rate / 5);
+    EXPECT_TRUE(soundFrom(back));
+    EXPECT_TRUE(m_logged.lines.empty()) << m_logged.lines.front().second;
+}
+
+// Holding the device hides nothing: a mix that comes late once it plays is an underrun, told
+// to the log.
+TEST_F(SdlAudioDevice, CountsAnUnderrunOnceTheDevicePlays) {
+    const int rate = 44100;
+    auto mixer = SdlMixer::open(m_dir / "audio", m_log);
+    if (!mixer) GTEST_SKIP() << "no disk audio driver";
+    SdlAudioOutput out(mixer);
+    out.play("Drone", 1.0f, true);
+    drawUntilPlaying(*mixer);
+    hear(rate / 5);
+    mixer->reportUnderruns();
+    EXPECT_TRUE(m_logged.lines.empty()) << m_logged.lines.front().second;
+
+    // One mix that takes far longer than the two buffers the device holds.
+    std::atomic<bool> stall{true};
+    Mix_RegisterEffect(
+        MIX_CHANNEL_POST,
+        [](int, void*, int, void* data) {
+            if (static_cast<std::atomic<bool>*>(data)->exchange(false))
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        },
+        nullptr, &stall);
+    hear(rate / 5);
+    Mix_UnregisterAllEffects(MIX_CHANNEL_POST);
+    EXPECT_FALSE(stall);
+    mixer->reportUnderruns();
+    ASSERT_EQ(m_logged.lines.size(), 1u);
+    std::smatch hit;
+    ASSERT_TRUE(std::regex_match(m_logged.lines[0].second, hit, std::regex("audio: ([0-9]+) buffer underruns so far")))
+        << m_logged.lines[0].second;
+    EXPECT_GE(std::stoi(hit[1]), 1);
 }

@@ -282,6 +282,7 @@ SdlFrontend::FrameResult SdlFrontend::windowedFrame(Engine& engine, const FrameH
         m_log.info("first frame drawn");
 #endif
     }
+    if (m_mixer && loop.haveFrame) m_mixer->frameDrawn();
     if (m_mixer) m_mixer->reportUnderruns();
     return FrameResult::Drawn;
 }

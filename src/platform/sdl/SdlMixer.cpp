@@ -22,8 +22,23 @@ struct SdlMixer::ChannelStream {
         : stream(std::move(music), rate, loop), outputs(outputs) {}
     MusicStream stream;
     int outputs;
-    std::array<std::int16_t, 1024> mono{};
+    std::array<std::int16_t, kBufferFrames> mono{};
 };
+
+namespace {
+
+// SDL keeps sixteen devices open at most, numbered from 1.
+constexpr SDL_AudioDeviceID kLastDeviceId = 16;
+
+std::vector<SDL_AudioDeviceID> openDevices() {
+    std::vector<SDL_AudioDeviceID> ids;
+    for (SDL_AudioDeviceID id = 1; id <= kLastDeviceId; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) ids.push_back(id);
+    SDL_ClearError();  // each id not open left one
+    return ids;
+}
+
+}  // namespace
 
 std::shared_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& audioDir, Log& log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -36,11 +51,22 @@ std::shared_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& audioDir, 
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    if (Mix_OpenAudio(Synth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The mixer keeps its device's id to itself (and SDL_PauseAudio acts on another, never
+    // opened): its device is the one that was not open before and is after.
+    const std::vector<SDL_AudioDeviceID> before = openDevices();
+    if (Mix_OpenAudio(Synth::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
         log.warning(std::string("no audio device (") + Mix_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    std::vector<SDL_AudioDeviceID> opened = openDevices();
+    std::erase_if(opened, [&](SDL_AudioDeviceID id) { return std::find(before.begin(), before.end(), id) != before.end(); });
+    SDL_AudioDeviceID device = opened.size() == 1 ? opened.front() : 0;
+    // Held until the game draws steadily (frameDrawn).
+    if (device != 0)
+        SDL_PauseAudioDevice(device, 1);
+    else
+        log.warning("the audio device cannot be told apart; it plays from the start and through pauses");
     int rate = 0, outputs = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &outputs) == 0 || format != AUDIO_S16SYS || rate <= 0 || outputs <= 0) {
@@ -49,26 +75,42 @@ std::shared_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& audioDir, 
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::shared_ptr<SdlMixer> mixer(new SdlMixer(log, rate, outputs));
+    std::shared_ptr<SdlMixer> mixer(new SdlMixer(log, device, rate, outputs));
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kLoopChannels);
 
     for (const auto& error : mixer->m_bank.load(audioDir)) log.error(error);
     for (const auto& name : mixer->m_bank.names())
         if (const auto* e = mixer->m_bank.effect(name)) mixer->m_effects[name].definition = e;
-    mixer->m_silence.assign(static_cast<std::size_t>(1024 * outputs), 0);
+    mixer->m_aheadAt = mixer->m_effects.begin();
+    mixer->m_silence.assign(static_cast<std::size_t>(kBufferFrames * outputs), 0);
     mixer->m_silentChunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(mixer->m_silence.data()),
                                              static_cast<Uint32>(mixer->m_silence.size() * sizeof(Sint16)));
     if (!mixer->m_silentChunk) log.error(std::string("music cannot be prepared: ") + Mix_GetError());
     Mix_SetPostMix(&SdlMixer::afterMix, mixer.get());
 #ifndef __EMSCRIPTEN__
-    mixer->m_renderer = std::thread([m = mixer.get()] { m->renderEffectsInBackground(); });
+    mixer->m_renderer = std::thread([m = mixer.get()] {
+        while (!m->m_closing && m->renderAhead()) {
+        }
+    });
 #endif
-    // A page has no threads: each effect is made at its first play instead.
     return mixer;
 }
 
-SdlMixer::SdlMixer(Log& log, int rate, int outputs) : m_log(log), m_rate(rate), m_outputs(outputs) {}
+namespace {
+// Drawing counts as steady after this many frames in a row, each within one buffer's time of
+// the last (a page fills its audio between frames, and the device holds one buffer more), or
+// this long after the first frame on a machine never that quick.
+constexpr int kSteadyFrames = 3;
+constexpr double kSteadyAtLatest = 1.0;
+}  // namespace
+
+SdlMixer::SdlMixer(Log& log, SDL_AudioDeviceID device, int rate, int outputs)
+    : m_log(log),
+      m_device(device),
+      m_rate(rate),
+      m_outputs(outputs),
+      m_steady(static_cast<double>(kBufferFrames) / rate, kSteadyFrames, kSteadyAtLatest) {}
 
 SdlMixer::~SdlMixer() {
     m_closing = true;
@@ -95,9 +137,24 @@ void SdlMixer::afterMix(void* data, Uint8*, int bytes) {
     if (self->m_underrunCounter->fill(now)) self->m_underruns = self->m_underrunCounter->count();
 }
 
+void SdlMixer::frameDrawn() {
+#ifdef __EMSCRIPTEN__
+    renderAhead();
+#endif
+    if (m_devicePlaying || m_background || m_device == 0) return;
+    double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!m_steady.frameDrawn(now)) return;
+    m_deviceResumed = true;
+    m_devicePlaying = true;
+    SDL_PauseAudioDevice(m_device, 0);
+}
+
 void SdlMixer::pauseDevice(bool paused) {
-    if (!paused) m_deviceResumed = true;
-    SDL_PauseAudio(paused ? 1 : 0);
+    m_background = paused;
+    if (!paused || m_device == 0) return;
+    SDL_PauseAudioDevice(m_device, 1);
+    m_devicePlaying = false;
+    m_steady.restart();
 }
 
 void SdlMixer::reportUnderruns() {
@@ -112,32 +169,41 @@ void SdlMixer::reportUnderruns() {
 #endif
 }
 
-std::vector<Sint16> SdlMixer::renderEffect(const EffectDefinition& effect) const {
-    std::vector<std::int16_t> mono = Synth::renderEffect(effect, m_rate);
+std::vector<Sint16> SdlMixer::toDeviceLayout(const std::vector<std::int16_t>& mono) const {
     std::vector<Sint16> out(mono.size() * static_cast<std::size_t>(m_outputs));
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = mono[i / static_cast<std::size_t>(m_outputs)];
     return out;
 }
 
-void SdlMixer::renderEffectsInBackground() {
-    for (auto& [name, effect] : m_effects) {
-        if (m_closing) return;
+bool SdlMixer::renderAhead() {
+    for (; m_aheadAt != m_effects.end(); ++m_aheadAt, m_ahead.reset()) {
+        Effect& effect = m_aheadAt->second;
         {
             std::lock_guard lock(m_effectsLock);
-            if (effect.rendered) continue;
+            if (effect.rendered) continue;  // a play came first and rendered it
         }
-        auto samples = renderEffect(*effect.definition);
+        if (!m_ahead) m_ahead.emplace(*effect.definition, m_rate);
+        if (!m_ahead->done()) {
+            m_ahead->step();
+            return true;
+        }
+        auto samples = toDeviceLayout(m_ahead->samples());
         std::lock_guard lock(m_effectsLock);
-        if (effect.rendered) continue;  // a play came first and rendered it
-        effect.samples = std::move(samples);
-        effect.rendered = true;
+        if (!effect.rendered) {
+            effect.samples = std::move(samples);
+            effect.rendered = true;
+        }
+        ++m_aheadAt;
+        m_ahead.reset();
+        return true;
     }
+    return false;
 }
 
 Mix_Chunk* SdlMixer::effectChunk(Effect& effect) {
     std::lock_guard lock(m_effectsLock);
     if (!effect.rendered) {
-        effect.samples = renderEffect(*effect.definition);
+        effect.samples = toDeviceLayout(Synth::renderEffect(*effect.definition, m_rate));
         effect.rendered = true;
     }
     if (!effect.chunk && !effect.samples.empty())

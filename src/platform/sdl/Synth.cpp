@@ -107,9 +107,14 @@ std::vector<std::int16_t> Synth::toPcm(const std::vector<float>& mix, double gai
 }
 
 std::vector<std::int16_t> Synth::renderEffect(const EffectDefinition& effect, int sampleRate) {
-    std::vector<float> mix;
-    for (const Tone& t : effect.tones) addTone(mix, t, sampleRate);
-    return toPcm(mix, effect.gain);
+    EffectRender render(effect, sampleRate);
+    while (!render.done()) render.step();
+    return render.samples();
+}
+
+void EffectRender::step() {
+    if (done()) return;
+    Synth::addTone(m_mix, m_effect->tones[m_next++], m_rate);
 }
 
 std::optional<MusicNote> Synth::noteAt(const MusicDefinition& music, const MusicVoice& voice,

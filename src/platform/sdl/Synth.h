@@ -113,8 +113,28 @@ public:
     static std::int16_t toPcm(float mixed, double gain);
 
 private:
+    friend class EffectRender;
     static void addTone(std::vector<float>& mix, const Tone& tone, int sampleRate);
     static std::vector<std::int16_t> toPcm(const std::vector<float>& mix, double gain);
+};
+
+// An effect rendered a tone at a time, for a caller that must not spend a whole render at
+// once; the samples are Synth::renderEffect's. The definition must outlive the render.
+class EffectRender {
+public:
+    EffectRender(const EffectDefinition& effect, int sampleRate) : m_effect(&effect), m_rate(sampleRate) {}
+
+    bool done() const { return m_next >= m_effect->tones.size(); }
+    // Mixes in the next tone.
+    void step();
+    // The effect's samples, once done.
+    std::vector<std::int16_t> samples() const { return Synth::toPcm(m_mix, m_effect->gain); }
+
+private:
+    const EffectDefinition* m_effect;
+    int m_rate;
+    std::size_t m_next = 0;
+    std::vector<float> m_mix;
 };
 
 }  // namespace leap::sdl
