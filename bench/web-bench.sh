@@ -6,7 +6,7 @@
 #       (goal under 2 s);
 #   (c) headless cost per frame of the module under Node against the native build, replaying
 #       level 1's solution; a one-frame run's time (start-up) is taken off (goal within 2x);
-#   (d) audio buffer underruns in headless chromium over level 24 (music, a 61 s run of its
+#   (d) audio buffer underruns in headless chromium over level 24 (music, a 74 s run of its
 #       solution), the sound started by a touch (goal none).
 #
 #   bench/web-bench.sh [NATIVE_BINARY] [RUNS]    (default build/rel/leapling, else build/dev/leapling; 5 runs)
