@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         if (art != kArt.end()) {
             if (const auto* frame = frameOf(sheets, art->second)) drawFrame(pic, x0, y0, *frame);
             // Boxes look alike: the character tells them apart.
-            if (glyph && meaning->second != "ground" && meaning->second != "stone")
+            if (glyph && !isSolidTileKind(meaning->second))
                 drawGlyph(pic, x0 + kTiledTileSize - glyph->width - 1, y0 + 1, *glyph, 0xffffffff);
         } else {
             // Characters a level's own legend may give a meaning: shown as themselves.

@@ -45,12 +45,9 @@ KindBox kindBox(const ObjectSpec& spec) {
     }
 }
 
+// The cell at world cell y `yCell` (0 the bottom row).
 bool solidCell(const LevelData& level, int col, int yCell) {
-    const int row = level.height() - 1 - yCell;
-    if (col < 0 || col >= level.width() || row < 0 || row >= level.height()) return false;
-    const auto it =
-        level.legend.find(level.tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
-    return it != level.legend.end() && (it->second == "ground" || it->second == "stone");
+    return level.solidAt(level.height() - 1 - yCell, col);
 }
 
 // The pieces that stand solid in a boss's way, as boxes: x0, y0, x1, y1.

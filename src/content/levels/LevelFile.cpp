@@ -613,6 +613,12 @@ private:
 
 }  // namespace
 
+bool LevelData::solidAt(int row, int col) const {
+    if (row < 0 || row >= height() || col < 0 || col >= width()) return false;
+    const auto it = legend.find(tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+    return it != legend.end() && isSolidTileKind(it->second);
+}
+
 std::string formatProblem(const LevelProblem& problem) {
     if (problem.where.empty()) return problem.file + ": " + problem.what;
     return problem.file + ": " + problem.where + ": " + problem.what;

@@ -56,6 +56,8 @@ struct LevelData {
 
     int width() const { return tiles.empty() ? 0 : static_cast<int>(tiles.front().size()); }
     int height() const { return static_cast<int>(tiles.size()); }
+    // A ground or stone cell, row 0 the top; nothing solid outside the grid.
+    bool solidAt(int row, int col) const;
 };
 
 struct LevelProblem {

@@ -18,3 +18,7 @@ std::optional<TileKind> tileKindNamed(std::string_view name) {
     if (name == "stone") return TileKind::Stone;
     return std::nullopt;
 }
+
+bool isSolidTileKind(std::string_view kind) {
+    return kind == "ground" || kind == "stone";
+}

@@ -19,3 +19,5 @@ std::map<char, std::string> defaultLegend();
 
 // "empty", "ground" and "stone"; nothing for object types.
 std::optional<TileKind> tileKindNamed(std::string_view name);
+// The kinds of tile that bodies stand on: "ground" and "stone".
+bool isSolidTileKind(std::string_view kind);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/levels/LevelFile.h"
+#include "content/levels/LevelLegend.h"
 #include "content/levels/PlacedObject.h"
 #include "content/levels/TileMerge.h"
 #include "content/prefabs/ActivationPrefab.h"
@@ -25,10 +26,6 @@ std::string tileKind(const LevelData& level, char c) {
     return it == level.legend.end() ? std::string() : it->second;
 }
 
-bool isSolidKind(const std::string& kind) {
-    return kind == "ground" || kind == "stone";
-}
-
 // Builds one placed object, and first the object it keeps hidden, if any.
 leap::GameObject* buildObject(leap::Scene& scene, ObjectSpec spec, const LevelData& level,
                               const PrefabCatalog& catalog) {
@@ -48,9 +45,7 @@ leap::GameObject* buildObject(leap::Scene& scene, ObjectSpec spec, const LevelDa
 int solidFromBottom(const LevelData& level, int col) {
     int n = 0;
     for (int r = level.height() - 1; r >= 0; --r, ++n)
-        if (!isSolidKind(
-                tileKind(level, level.tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)])))
-            break;
+        if (!level.solidAt(r, col)) break;
     return n;
 }
 
@@ -109,7 +104,7 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
         for (int c = 0; c < width; ++c) {
             std::string kind =
                 tileKind(level, level.tiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-            if (!isSolidKind(kind)) continue;
+            if (!isSolidTileKind(kind)) continue;
             auto& cell = scene.createObject("Tile", &tiles);
             cell.setLocalPosition({static_cast<float>(c) + 0.5f, static_cast<float>(height - 1 - r) + 0.5f});
             std::string sprite = art + kind;
@@ -123,7 +118,7 @@ void buildLevelScene(leap::Scene& scene, const LevelData& level, const PrefabCat
     // One static shape per merged block, so bodies slide over the seams between cells.
     leap::GameObject& solid = scene.createObject("Ground");
     solid.setLayer(kGroundLayer);
-    auto rects = mergeSolidTiles(level.tiles, [&](char ch) { return isSolidKind(tileKind(level, ch)); });
+    auto rects = mergeSolidTiles(level.tiles, [&](char ch) { return isSolidTileKind(tileKind(level, ch)); });
     for (const TileRect& rect : rects) {
         auto& block = scene.createObject("GroundBlock", &solid);
         block.setLayer(kGroundLayer);

@@ -49,12 +49,6 @@ leap::GameObject& cameraTrigger(leap::Scene& scene, leap::GameObject& camera, st
     return o;
 }
 
-bool solidAt(const LevelData& level, int row, int col) {
-    const char c = level.tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    auto it = level.legend.find(c);
-    return it != level.legend.end() && (it->second == "ground" || it->second == "stone");
-}
-
 float numberProp(const ObjectSpec& spec, const char* name, float fallback) {
     auto it = spec.props.find(name);
     return it != spec.props.end() && it->is_number() ? it->get<float>() : fallback;
@@ -97,12 +91,12 @@ void buildActivationAreas(leap::Scene& scene, const LevelData& level) {
     if (bottom < 0) return;
     leap::GameObject& areas = scene.createObject("BottomAreas");
     for (int col = 0; col < width;) {
-        if (solidAt(level, bottom, col)) {
+        if (level.solidAt(bottom, col)) {
             ++col;
             continue;
         }
         int end = col;
-        while (end < width && !solidAt(level, bottom, end)) ++end;
+        while (end < width && !level.solidAt(bottom, end)) ++end;
         // One cell wider on each side: a body slipping past the pit's rim still meets it.
         const float w = static_cast<float>(end - col) + 2.0f;
         const float x = static_cast<float>(col + end) / 2.0f;
