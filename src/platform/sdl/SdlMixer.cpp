@@ -27,6 +27,11 @@ struct SdlMixer::ChannelStream {
 
 namespace {
 
+// Seconds on the steady clock the audio callback and the game's thread share.
+double secondsNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 // SDL keeps sixteen devices open at most, numbered from 1.
 constexpr SDL_AudioDeviceID kLastDeviceId = 16;
 
@@ -126,7 +131,7 @@ SdlMixer::~SdlMixer() {
 
 void SdlMixer::afterMix(void* data, Uint8*, int bytes) {
     auto* self = static_cast<SdlMixer*>(data);
-    double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double now = secondsNow();
     if (self->m_deviceResumed.exchange(false) && self->m_underrunCounter)
         self->m_underrunCounter->restart();
     if (!self->m_underrunCounter) {
@@ -142,7 +147,7 @@ void SdlMixer::frameDrawn() {
     renderAhead();
 #endif
     if (m_devicePlaying || m_background || m_device == 0) return;
-    double now = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    const double now = secondsNow();
     if (!m_steady.frameDrawn(now)) return;
     m_deviceResumed = true;
     m_devicePlaying = true;
